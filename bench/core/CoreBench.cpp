@@ -1,0 +1,95 @@
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneDirector.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/TypeRegistry.hpp"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+class Spinner : public engine::Behaviour {
+public:
+  static void Describe(engine::TypeInfo<Spinner>& t) {
+    t.Field("speed", &Spinner::speed).Field("target", &Spinner::target);
+  }
+  float speed = 1;
+  float angle = 0;
+  engine::Ref<engine::Transform> target;
+
+protected:
+  void Update() override { angle += speed * engine::Time::DeltaTime(); }
+};
+
+struct World {
+  World() : clock(std::make_shared<engine::ManualClock>()), engine({CONVOY_ASSETS_DIR, clock}) {
+    engine::RegisterType<Spinner>("Spinner");
+  }
+  void Frame() {
+    clock->Advance(1.0 / 64);
+    engine.Step(1.0 / 64);
+  }
+  std::shared_ptr<engine::ManualClock> clock;
+  engine::Engine engine;
+};
+
+void FrameLoop(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < state.range(0); ++i)
+    engine::GameObject::Create("spinner").AddComponent<Spinner>();
+  world.Frame();
+  for (auto _ : state)
+    world.Frame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FrameLoop)->Arg(100)->Arg(1000)->Arg(10000);
+
+engine::Routine WaitForever() {
+  for (;;)
+    co_await engine::NextFrame();
+}
+
+void ResumeWaitingRoutines(benchmark::State& state) {
+  World world;
+  auto& owner = engine::GameObject::Create("owner").AddComponent<Spinner>();
+  for (int i = 0; i < 1000; ++i)
+    owner.StartRoutine(WaitForever());
+  world.Frame();
+  for (auto _ : state)
+    world.Frame();
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(ResumeWaitingRoutines);
+
+std::string SceneText(int objects) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < objects; ++i) {
+    if (i) text += ",";
+    text +=
+        R"({"id": )" + std::to_string(i + 1) + R"(, "name": "obj)" + std::to_string(i) +
+        R"(", "position": [1, 2, 3], "components": [{"type": "Spinner", "fields": {"speed": 2, "target": {"ref": )" +
+        std::to_string((i + 7) % objects + 1) + "}}}]}";
+  }
+  return text + "]}";
+}
+
+void LoadSceneOf1000Objects(benchmark::State& state) {
+  World world;
+  world.engine.scenes().SetBuildList({"Big", "Empty"});
+  world.engine.scenes().AddSceneText("Big", SceneText(1000));
+  world.engine.scenes().AddSceneText("Empty", R"({"objects": []})");
+  for (auto _ : state) {
+    engine::SceneManager::LoadScene("Big");
+    state.PauseTiming();
+    engine::SceneManager::LoadScene("Empty");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Routine.hpp"
+
+#include <functional>
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A component with an enabled switch and the engine's hooks. Game classes derive from it and
+// override the hooks they need; the engine calls them in the order its frame contract gives.
+class Behaviour : public Component {
+public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Runs the routine's first segment now; later segments resume in the frame's routine phase.
+  // Refused (logged, empty handle) when the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Calls fn once after `seconds` of game time. Survives disabling and deactivation.
+  void Invoke(std::function<void()> fn, float seconds);
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+protected:
+  friend class Engine;
+  friend struct HookCaller;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationFocus(bool) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnGUI() {}
+
+private:
+  bool enabled_ = true;
+  // Lifecycle bookkeeping, owned by the engine.
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+  int executionOrder_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,472 @@
+#include "engine/core/Engine.hpp"
+
+#include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Layers.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneDirector.hpp"
+#include "engine/core/TypeRegistry.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+bool RunsBefore(const Behaviour* a, const Behaviour* b, int orderA, int orderB) {
+  if (orderA != orderB) return orderA < orderB;
+  return a->CreationIndex() < b->CreationIndex();
+}
+
+} // namespace
+
+struct HookCaller {
+  template <class F> static void Call(Behaviour& b, const char* hook, F&& fn) {
+    Engine::Guard(&b, hook, [&] {
+      try {
+        fn(b);
+      } catch (const NullReferenceError& e) {
+        throw NullReferenceError(
+            fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
+      } catch (const std::exception& e) {
+        throw std::runtime_error(
+            fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
+      }
+    });
+  }
+  static int Order(const Behaviour& b) { return b.executionOrder_; }
+  static bool Started(const Behaviour& b) { return b.started_; }
+  static bool Live(const Behaviour& b) { return b.enabledCalled_; }
+};
+
+const char* DescribeCurrentException(std::string& storage) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    storage = e.what();
+  } catch (...) {
+    storage = "unknown exception";
+  }
+  return storage.c_str();
+}
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options)
+    : options_(std::move(options)),
+      clock_(options_.clock ? options_.clock : std::make_shared<SystemClock>()) {
+  if (current) throw std::logic_error("Only one engine may run at a time");
+  current = this;
+  RegisterCoreTypes();
+  time_.realStart = clock_->Now();
+  LayerMask::LoadProjectSettings(options_.assetsDir.string());
+  assets_ = std::make_unique<AssetDatabase>(*this);
+  scenes_ = std::make_unique<SceneDirector>(*this);
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  routines_.Clear();
+  scenes_.reset();
+  assets_.reset();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!current) throw std::logic_error("No engine is running");
+  return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::DestroyAll() {
+  for (Scene* scene : scenes_->AllScenes())
+    for (auto* root : scene->GetRootGameObjects())
+      DestroyImmediate(*root);
+}
+
+// ---- frame loop ---------------------------------------------------------------------------
+
+void Engine::Step(double unscaledDelta) {
+  inFrame_ = true;
+  auto& t = time_;
+  t.unscaledDeltaTime = std::clamp(unscaledDelta, 0.0, t.maximumDeltaTime);
+  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+  t.unscaledTime += t.unscaledDeltaTime;
+  t.gameTime += t.deltaTime;
+  ++t.frameCount;
+
+  for (auto* system : systems_)
+    Guard(nullptr, "input", [&] { system->SampleInput(); });
+  RunStarts();
+  FixedSteps();
+  for (auto* system : systems_)
+    Guard(nullptr, "pointer events", [&] { system->PointerEvents(); });
+  ForEachActiveBehaviour("Update", [](Behaviour& b) { b.Update(); });
+  routines_.RunPhase(RoutineScheduler::Phase::Frame);
+  routines_.RunDueInvokes();
+  ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  for (auto* system : systems_)
+    Guard(nullptr, "presentation", [&] { system->Present(); });
+  ForEachActiveBehaviour("OnGUI", [](Behaviour& b) { b.OnGUI(); });
+  EndFrame();
+  inFrame_ = false;
+}
+
+void Engine::FixedSteps() {
+  auto& t = time_;
+  if (t.timeScale <= 0) return;
+  t.fixedAccumulator += t.deltaTime;
+  // A tiny tolerance keeps 0.02 s steps from slipping a frame through rounding.
+  while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
+    t.fixedAccumulator -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    ++t.fixedStepCount;
+    t.inFixedStep = true;
+    ForEachActiveBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    for (auto* system : systems_)
+      Guard(nullptr, "physics", [&] { system->PhysicsStep(static_cast<float>(t.fixedDeltaTime)); });
+    routines_.RunPhase(RoutineScheduler::Phase::FixedStep);
+    t.inFixedStep = false;
+  }
+}
+
+void Engine::EndFrame() {
+  routines_.RunPhase(RoutineScheduler::Phase::EndOfFrame);
+  RunDueDestroys();
+  scenes_->ApplyPendingLoads();
+  MergePendingBehaviours();
+  Compact();
+}
+
+void Engine::RunStarts() {
+  // Starts may create objects whose own Start must still run before their first Update.
+  for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
+    std::vector<Behaviour*> ready, waiting;
+    for (auto* b : unstarted_) {
+      if (!b) continue;
+      (HookCaller::Live(*b) ? ready : waiting).push_back(b);
+    }
+    unstarted_ = std::move(waiting);
+    if (ready.empty()) return;
+    std::stable_sort(ready.begin(), ready.end(), [](Behaviour* a, Behaviour* b) {
+      return RunsBefore(a, b, HookCaller::Order(*a), HookCaller::Order(*b));
+    });
+    // Handles, because a Start may destroy behaviours later in this batch.
+    std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> batch;
+    for (auto* b : ready)
+      batch.emplace_back(b, b->HandleCell());
+    for (auto& [b, alive] : batch) {
+      if (!alive->object) continue;
+      b->started_ = true;
+      HookCaller::Call(*b, "Start", [](Behaviour& self) { self.Start(); });
+    }
+  }
+}
+
+template <class Hook> void Engine::ForEachActiveBehaviour(const char* what, Hook hook) {
+  ++iterating_;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !HookCaller::Live(*b) || !HookCaller::Started(*b)) continue;
+    HookCaller::Call(*b, what, hook);
+  }
+  --iterating_;
+  if (iterating_ == 0) MergePendingBehaviours();
+}
+
+size_t Engine::BehaviourCount() const {
+  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(),
+                                           [](Behaviour* b) { return b != nullptr; }));
+}
+
+void Engine::MergePendingBehaviours() {
+  if (iterating_ > 0 || pendingBehaviours_.empty()) return;
+  for (auto* b : pendingBehaviours_) {
+    if (!b) continue;
+    auto pos =
+        std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* x, Behaviour* y) {
+          if (!y) return true;
+          if (!x) return false;
+          return RunsBefore(x, y, HookCaller::Order(*x), HookCaller::Order(*y));
+        });
+    behaviours_.insert(pos, b);
+  }
+  pendingBehaviours_.clear();
+}
+
+void Engine::Compact() {
+  if (!needsCompaction_ || iterating_ > 0) return;
+  std::erase(components_, nullptr);
+  std::erase(behaviours_, nullptr);
+  std::erase(unstarted_, nullptr);
+  needsCompaction_ = false;
+}
+
+// ---- application events -----------------------------------------------------------------
+
+void Engine::ApplicationPause(bool paused) {
+  ForEachActiveBehaviour("OnApplicationPause",
+                         [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+  applicationPaused.Emit(paused);
+}
+
+void Engine::ApplicationFocus(bool focused) {
+  ForEachActiveBehaviour("OnApplicationFocus",
+                         [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void Engine::ApplicationQuit() {
+  ForEachActiveBehaviour("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
+  applicationQuitting.Emit();
+}
+
+// ---- objects ------------------------------------------------------------------------------
+
+GameObject& Engine::CreateGameObject(const std::string& name, Scene* scene) {
+  if (!scene) scene = &scenes_->ActiveSceneOrCreate();
+  auto object = std::unique_ptr<GameObject>(new GameObject(name, scene, false));
+  GameObject& ref = *object;
+  scene->roots_.push_back(std::move(object));
+  return ref;
+}
+
+void Engine::OnComponentAttached(Component& component) {
+  component.creationIndex_ = nextCreationIndex_++;
+  if (component.gameObject().isAsset()) return;
+  components_.push_back(&component);
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour) return;
+  const TypeDescriptor* type = TypeRegistry::Global().FindFor(component);
+  behaviour->executionOrder_ = type ? type->executionOrder : 0;
+  pendingBehaviours_.push_back(behaviour);
+  unstarted_.push_back(behaviour);
+  MergePendingBehaviours();
+  if (building_ == 0 && component.gameObject().activeInHierarchy()) {
+    auto alive = behaviour->HandleCell();
+    if (!behaviour->awoken_) {
+      behaviour->awoken_ = true;
+      HookCaller::Call(*behaviour, "Awake", [](Behaviour& b) { b.Awake(); });
+    }
+    if (alive->object && behaviour->enabled_ && !behaviour->enabledCalled_ &&
+        behaviour->gameObject().activeInHierarchy()) {
+      behaviour->enabledCalled_ = true;
+      HookCaller::Call(*behaviour, "OnEnable", [](Behaviour& b) { b.OnEnable(); });
+    }
+  }
+}
+
+void Engine::UpdateActivation(GameObject& object) {
+  if (object.isAsset() || building_ > 0) return;
+  auto alive = object.HandleCell();
+  bool active = object.activeInHierarchy();
+  for (size_t i = 0; i < object.components_.size() && alive->object; ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+    if (!b || b->IsDead()) continue;
+    auto bAlive = b->HandleCell();
+    if (active) {
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        HookCaller::Call(*b, "Awake", [](Behaviour& self) { self.Awake(); });
+      }
+      if (bAlive->object && b->enabled_ && !b->enabledCalled_ && object.activeInHierarchy()) {
+        b->enabledCalled_ = true;
+        HookCaller::Call(*b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
+      }
+    } else {
+      routines_.StopAll(*b);
+      if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        HookCaller::Call(*b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
+      }
+    }
+  }
+  if (!alive->object) return;
+  std::vector<std::shared_ptr<ObjectHandle>> children;
+  for (auto* child : object.transform().children())
+    children.push_back(child->gameObject().HandleCell());
+  for (auto& child : children)
+    if (child->object) UpdateActivation(static_cast<GameObject&>(*child->object));
+}
+
+void Engine::Wake(const std::vector<GameObject*>& roots) {
+  std::vector<std::shared_ptr<ObjectHandle>> handles;
+  for (auto* root : roots)
+    handles.push_back(root->HandleCell());
+  for (auto& handle : handles)
+    if (handle->object) UpdateActivation(static_cast<GameObject&>(*handle->object));
+}
+
+void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  if (b.gameObject().isAsset() || building_ > 0) return;
+  if (enabled && !b.enabledCalled_ && b.awoken_ && b.gameObject().activeInHierarchy()) {
+    b.enabledCalled_ = true;
+    HookCaller::Call(b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
+  } else if (!enabled && b.enabledCalled_) {
+    b.enabledCalled_ = false;
+    HookCaller::Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
+  }
+}
+
+std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject& object) {
+  std::unique_ptr<GameObject> owned;
+  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == list.end()) return;
+    owned = std::move(*it);
+    list.erase(it);
+  };
+  if (Transform* parent = object.transform().parent()) {
+    take(parent->gameObject().ownedChildren_);
+    object.transform().DetachFromParentList();
+  } else if (object.scene_) {
+    take(object.scene_->roots_);
+  } else {
+    owned = assets_->TakeOwnership(object);
+  }
+  return owned;
+}
+
+void Engine::Reparent(GameObject& object, GameObject* newParent) {
+  if (newParent && newParent->isAsset() != object.isAsset()) {
+    Log::Error("Cannot parent a template object to a scene object (or the reverse)", &object);
+    return;
+  }
+  bool wasActive = object.activeInHierarchy();
+  Scene* scene = object.scene();
+  auto owned = TakeOwnership(object);
+  if (!owned) return;
+  if (newParent) {
+    object.scene_ = nullptr;
+    object.transform().parent_ = &newParent->transform();
+    newParent->transform().children_.push_back(&object.transform());
+    newParent->ownedChildren_.push_back(std::move(owned));
+  } else if (scene) {
+    object.scene_ = scene;
+    scene->roots_.push_back(std::move(owned));
+  } else {
+    assets_->Adopt(std::move(owned));
+  }
+  if (object.activeInHierarchy() != wasActive) UpdateActivation(object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.transform().parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root objects", &object);
+    return;
+  }
+  Scene& keep = scenes_->DontDestroyScene();
+  if (object.scene_ == &keep || object.isAsset()) return;
+  auto owned = TakeOwnership(object);
+  if (!owned) return;
+  object.scene_ = &keep;
+  keep.roots_.push_back(std::move(owned));
+}
+
+void Engine::Destroy(Object& object, double delay) {
+  destroyQueue_.push_back({object.HandleCell(), time_.gameTime + std::max(0.0, delay)});
+  if (auto* go = dynamic_cast<GameObject*>(&object); go && delay <= 0) go->pendingDestroy_ = true;
+}
+
+void Engine::RunDueDestroys() {
+  std::vector<std::shared_ptr<ObjectHandle>> due;
+  std::erase_if(destroyQueue_, [&](const PendingDestroy& entry) {
+    if (!entry.target->object) return true;
+    if (entry.due > time_.gameTime) return false;
+    due.push_back(entry.target);
+    return true;
+  });
+  for (auto& handle : due)
+    if (handle->object) DestroyImmediate(*handle->object);
+}
+
+void Engine::DestroyImmediate(Object& object) {
+  if (object.IsDead()) return;
+  if (auto* go = dynamic_cast<GameObject*>(&object)) return DestroyGameObjectNow(*go);
+  if (auto* component = dynamic_cast<Component*>(&object)) return DestroyComponentNow(*component);
+}
+
+void Engine::CallDestroyHooks(Behaviour& b) {
+  routines_.StopAll(b);
+  routines_.CancelInvoke(b);
+  if (b.enabledCalled_) {
+    b.enabledCalled_ = false;
+    HookCaller::Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
+  }
+  if (b.awoken_) {
+    b.awoken_ = false;
+    HookCaller::Call(b, "OnDestroy", [](Behaviour& self) { self.OnDestroy(); });
+  }
+}
+
+void Engine::CallDestroyHooks(GameObject& object) {
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()); b && !b->IsDead())
+      CallDestroyHooks(*b);
+  std::vector<std::shared_ptr<ObjectHandle>> children;
+  for (auto* child : object.transform().children())
+    children.push_back(child->gameObject().HandleCell());
+  for (auto& child : children)
+    if (child->object) CallDestroyHooks(static_cast<GameObject&>(*child->object));
+}
+
+void Engine::Unregister(Component& component) {
+  for (auto*& c : components_)
+    if (c == &component) c = nullptr;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    for (auto*& x : behaviours_)
+      if (x == b) x = nullptr;
+    for (auto*& x : pendingBehaviours_)
+      if (x == b) x = nullptr;
+    for (auto*& x : unstarted_)
+      if (x == b) x = nullptr;
+    routines_.StopAll(*b);
+    routines_.CancelInvoke(*b);
+  }
+  needsCompaction_ = true;
+}
+
+void Engine::MarkDead(GameObject& object) {
+  for (auto& child : object.ownedChildren_)
+    MarkDead(*child);
+  for (auto& component : object.components_) {
+    Unregister(*component);
+    component->MarkDead();
+  }
+  for (auto* system : systems_)
+    system->OnObjectDestroyed(object);
+  object.MarkDead();
+}
+
+void Engine::DestroyGameObjectNow(GameObject& object) {
+  auto alive = object.HandleCell();
+  if (!object.isAsset()) CallDestroyHooks(object);
+  if (!alive->object) return; // a hook destroyed it already
+  MarkDead(object);
+  auto owned = TakeOwnership(object);
+  owned.reset();
+  Compact();
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  if (&component == &component.gameObject().transform()) {
+    Log::Error("A Transform cannot be destroyed; destroy its game object instead", &component);
+    return;
+  }
+  auto alive = component.HandleCell();
+  if (auto* b = dynamic_cast<Behaviour*>(&component); b && !component.gameObject().isAsset())
+    CallDestroyHooks(*b);
+  if (!alive->object) return;
+  Unregister(component);
+  component.MarkDead();
+  auto owned = component.gameObject().Detach(component);
+  owned.reset();
+  Compact();
+}
+
+} // namespace engine

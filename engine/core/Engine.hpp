@@ -1,0 +1,165 @@
+#pragma once
+#include "engine/core/Clock.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Signal.hpp"
+#include "engine/core/Time.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <fmt/format.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class SceneDirector;
+class AssetDatabase;
+
+// A subsystem that the frame loop calls at its fixed points (input, physics, UI, presentation).
+class EngineSystem {
+public:
+  virtual ~EngineSystem() = default;
+  virtual void SampleInput() {}
+  virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
+  virtual void PointerEvents() {}
+  virtual void Present() {}
+  virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+// One running engine: the objects of its scenes, its clocks, routines and frame loop. The game
+// reaches it through static facades (Time, SceneManager, Destroy, Find...), which use Current().
+class Engine {
+public:
+  struct Options {
+    std::filesystem::path assetsDir = "assets";
+    std::shared_ptr<Clock> clock; // the system clock when empty
+  };
+
+  Engine();
+  explicit Engine(Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  // One frame of `unscaledDelta` seconds, in the contract's order.
+  void Step(double unscaledDelta);
+  bool inFrame() const { return inFrame_; }
+
+  void ApplicationPause(bool paused);
+  void ApplicationFocus(bool focused);
+  void ApplicationQuit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  Signal<bool> applicationPaused;
+  Signal<> applicationQuitting;
+
+  TimeState& time() { return time_; }
+  double RealTime() const { return clock_->Now() - time_.realStart; }
+  Clock& clock() { return *clock_; }
+  RoutineScheduler& routines() { return routines_; }
+  SceneDirector& scenes() { return *scenes_; }
+  AssetDatabase& assets() { return *assets_; }
+  const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+
+  void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+  // Runs fn, containing any exception: it is logged as an error line and the frame goes on.
+  template <class F> static void Guard(const Object* context, const char* what, F&& fn);
+
+  // Object lifecycle, used by GameObject, Behaviour and the object functions.
+  GameObject& CreateGameObject(const std::string& name, Scene* scene);
+  void OnComponentAttached(Component& component);
+  void UpdateActivation(GameObject& object);
+  void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+  void Reparent(GameObject& object, GameObject* newParent);
+  void Destroy(Object& object, double delay);
+  void DestroyImmediate(Object& object);
+  void DontDestroyOnLoad(GameObject& object);
+  // Wakes freshly built objects (Awake then OnEnable, per object), as scene loads and
+  // Instantiate do.
+  void Wake(const std::vector<GameObject*>& roots);
+  // Loading objects without waking them, until the matching EndBuild.
+  void BeginBuild() { ++building_; }
+  void EndBuild() { --building_; }
+
+  // Components of loaded scenes in creation order (destroyed ones skipped).
+  template <class F> void ForEachComponent(F&& fn) const;
+
+  size_t BehaviourCount() const;
+
+private:
+  friend class SceneDirector;
+  void RunStarts();
+  template <class Hook> void ForEachActiveBehaviour(const char* what, Hook hook);
+  void FixedSteps();
+  void EndFrame();
+  void RunDueDestroys();
+  void MergePendingBehaviours();
+  void Compact();
+  void Unregister(Component& component);
+  void CallDestroyHooks(GameObject& object);
+  void CallDestroyHooks(Behaviour& behaviour);
+  void MarkDead(GameObject& object);
+  std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
+  void DestroyGameObjectNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void DestroyAll();
+
+  Options options_;
+  std::shared_ptr<Clock> clock_;
+  TimeState time_;
+  RoutineScheduler routines_;
+  std::unique_ptr<SceneDirector> scenes_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::vector<EngineSystem*> systems_;
+
+  std::vector<Component*> components_;
+  std::vector<Behaviour*> behaviours_; // sorted by (execution order, creation)
+  std::vector<Behaviour*> pendingBehaviours_;
+  std::vector<Behaviour*> unstarted_;
+  int iterating_ = 0;
+  int building_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool needsCompaction_ = false;
+  uint64_t nextCreationIndex_ = 1;
+
+  struct PendingDestroy {
+    std::shared_ptr<struct ObjectHandle> target;
+    double due;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+
+  friend class Component;
+};
+
+const char* DescribeCurrentException(std::string& storage);
+
+template <class F> void Engine::Guard(const Object* context, const char* what, F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    std::string message;
+    DescribeCurrentException(message);
+    Log::Error(fmt::format("Exception in {}: {}", what, message), context);
+  }
+}
+
+template <class F> void Engine::ForEachComponent(F&& fn) const {
+  for (size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i]; c && fn(*c)) return;
+}
+
+} // namespace engine

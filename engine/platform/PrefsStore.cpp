@@ -1,0 +1,116 @@
+#include "engine/platform/PrefsStore.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
+  if (file == ":memory:") return InMemory();
+  try {
+    auto database = PrefsDatabase::Open(file);
+    auto values = database->ReadAll();
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(file, std::move(database), std::move(values)));
+  } catch (const PrefsError& error) {
+    Log::Error(fmt::format("prefs: cannot open {} ({}); settings are kept in memory for this run",
+                           file.string(), error.what()));
+    return InMemory();
+  }
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+  return std::unique_ptr<PrefsStore>(new PrefsStore({}, nullptr, {}));
+}
+
+PrefsStore::PrefsStore(std::filesystem::path file, std::unique_ptr<PrefsDatabase> database,
+                       PrefsValues values)
+    : file_(std::move(file)), database_(std::move(database)), values_(std::move(values)) {}
+
+PrefsStore::~PrefsStore() = default;
+
+void PrefsStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void PrefsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void PrefsStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  return Get(key, defaultValue);
+}
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+  return Get(key, defaultValue);
+}
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  return Get(key, defaultValue);
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.contains(key);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (values_.erase(key)) changedKeys_.insert(key);
+}
+
+void PrefsStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  changedKeys_.clear();
+  deleteAllPending_ = true;
+}
+
+bool PrefsStore::Save() {
+  std::lock_guard saving(saveMutex_);
+  PrefsBatch batch = TakePending();
+  if (!database_ || batch.Empty()) return true;
+  try {
+    database_->Commit(batch);
+    return true;
+  } catch (const PrefsError& error) {
+    Log::Error(fmt::format("prefs: saving {} failed ({}); the changes wait for the next save",
+                           file_.string(), error.what()));
+    ReturnPending(batch);
+    return false;
+  }
+}
+
+void PrefsStore::Put(const std::string& key, PrefsValue value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(key, std::move(value));
+  changedKeys_.insert(key);
+}
+
+template <class T> T PrefsStore::Get(const std::string& key, const T& defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto found = values_.find(key);
+  if (found == values_.end()) return defaultValue;
+  auto* value = std::get_if<T>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+// Each changed key goes with its value of now, so a batch never replays a stale write.
+PrefsBatch PrefsStore::TakePending() {
+  std::lock_guard lock(mutex_);
+  PrefsBatch batch{std::exchange(deleteAllPending_, false), {}};
+  batch.changes.reserve(changedKeys_.size());
+  for (auto& key : changedKeys_) {
+    auto found = values_.find(key);
+    batch.changes.emplace_back(
+        key, found == values_.end() ? std::nullopt : std::optional<PrefsValue>(found->second));
+  }
+  changedKeys_.clear();
+  return batch;
+}
+
+// Marking the keys changed again is enough: the next batch reads their values of then, which
+// already include anything written while this Save was failing.
+void PrefsStore::ReturnPending(const PrefsBatch& batch) {
+  std::lock_guard lock(mutex_);
+  deleteAllPending_ = deleteAllPending_ || batch.deleteAll;
+  for (auto& change : batch.changes)
+    changedKeys_.insert(change.first);
+}
+
+} // namespace engine

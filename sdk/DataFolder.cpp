@@ -1,0 +1,55 @@
+#include "sdk/DataFolder.hpp"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace sdk {
+namespace {
+
+struct FolderState {
+  std::mutex mutex;
+  std::filesystem::path folder;
+};
+
+FolderState& State() {
+  static FolderState state;
+  return state;
+}
+
+} // namespace
+
+void SetDataFolder(std::filesystem::path folder) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.folder = std::move(folder);
+}
+
+std::filesystem::path DataFolder() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.folder;
+}
+
+void AppendToDataFile(const std::string& fileName, std::string_view line) {
+  auto& state = State();
+  // Held while writing, so lines from different threads never interleave.
+  std::lock_guard lock(state.mutex);
+  if (state.folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(state.folder, ignored);
+  std::ofstream file(state.folder / fileName, std::ios::app | std::ios::binary);
+  file << line << '\n';
+}
+
+std::optional<std::string> ReadDataFile(const std::string& fileName) {
+  const auto folder = DataFolder();
+  if (folder.empty()) return std::nullopt;
+  std::ifstream file(folder / fileName, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+} // namespace sdk

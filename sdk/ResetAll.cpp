@@ -1,0 +1,22 @@
+#include "sdk/ResetAll.hpp"
+
+#include "sdk/MainThreadQueue.hpp"
+#include "sdk/adjust/Adjust.hpp"
+#include "sdk/android/JavaBridge.hpp"
+#include "sdk/appmetrica/AppMetrica.hpp"
+#include "sdk/firebase/Firebase.hpp"
+#include "sdk/remoteconfig/RemoteConfig.hpp"
+
+namespace sdk {
+
+void ResetAll() {
+  android::Bridge().Reset();
+  remoteconfig::Service().Reset();
+  appmetrica::Service().Reset();
+  firebase::Service().Reset();
+  adjust::Service().Reset();
+  // Last: the services' threads may have posted here until they were cleared.
+  MainThreadQueue::Clear();
+}
+
+} // namespace sdk

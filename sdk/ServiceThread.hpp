@@ -1,0 +1,90 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sdk {
+
+// How a service thread hands out its callbacks.
+enum class Delivery {
+  Threaded, // the worker runs each callback as soon as it is due
+  Pumped,   // callbacks wait until Pump; the worker still runs them
+};
+
+// The thread a simulated SDK answers on: one real worker per service, so callbacks reach the
+// game off the main thread as a vendor SDK's would. Tests switch it to pumped delivery to choose
+// the moments while the callbacks still run on the worker.
+class ServiceThread {
+public:
+  using Clock = std::chrono::steady_clock;
+  using Callback = std::function<void()>;
+
+  explicit ServiceThread(std::string name);
+  ~ServiceThread();
+  ServiceThread(const ServiceThread&) = delete;
+  ServiceThread& operator=(const ServiceThread&) = delete;
+
+  // Any thread. The callback becomes due after `delay` of real time.
+  void Post(Callback callback, Clock::duration delay = Clock::duration::zero());
+
+  void SetDelivery(Delivery delivery);
+  Delivery GetDelivery() const;
+
+  // Runs every held callback that is due, in due order, on the worker; returns once they ran.
+  size_t Pump();
+  // As Pump, and also the callbacks still waiting out their delay: the test stands in for time.
+  size_t PumpAll();
+
+  // Waits until the worker has looked at every post and nothing runs; when threaded, also until
+  // nothing is queued. False on timeout.
+  bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Drops every queued callback and waits for a running one to end.
+  void Clear();
+  // Ends the worker; queued callbacks never run. Owners call it before their state goes.
+  void Stop();
+
+  size_t Pending() const;
+  std::thread::id WorkerId() const { return workerId_; }
+  const std::string& Name() const { return name_; }
+
+private:
+  struct Key {
+    Clock::time_point due;
+    std::uint64_t order;
+    bool operator<(const Key& other) const {
+      return due != other.due ? due < other.due : order < other.order;
+    }
+  };
+
+  void Run();
+  void RunUnlocked(std::unique_lock<std::mutex>& lock, std::vector<Callback> callbacks);
+  void Invoke(Callback& callback) const;
+  size_t PumpDueBy(Clock::time_point limit);
+  void RefuseOnWorker(const char* what) const;
+  bool Idle() const;
+
+  std::string name_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;    // the worker waits here
+  std::condition_variable settled_; // callers wait here for a pump or idleness
+  std::map<Key, Callback> queue_;
+  std::uint64_t nextOrder_ = 0;
+  std::uint64_t seenOrder_ = 0; // nextOrder_ when the worker last found nothing to run
+  Delivery delivery_ = Delivery::Threaded;
+  std::vector<Callback> batch_;
+  bool batchWaiting_ = false;
+  std::uint64_t batchesDone_ = 0;
+  bool running_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+  std::thread::id workerId_;
+};
+
+} // namespace sdk
