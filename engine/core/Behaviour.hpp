@@ -33,6 +33,7 @@ public:
 protected:
   friend class Engine;
   friend struct HookCaller;
+  friend struct Hooks;
 
   virtual void Awake() {}
   virtual void OnEnable() {}

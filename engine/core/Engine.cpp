@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Hooks.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneDirector.hpp"
@@ -70,6 +71,8 @@ Engine::Engine(Options options)
 Engine::~Engine() {
   DestroyAll();
   routines_.Clear();
+  systems_.clear();
+  modules_.clear();
   scenes_.reset();
   assets_.reset();
   current = nullptr;
@@ -111,7 +114,9 @@ void Engine::Step(double unscaledDelta) {
   ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   for (auto* system : systems_)
     Guard(nullptr, "presentation", [&] { system->Present(); });
+  for (auto* system : systems_) Guard(nullptr, "overlay", [&] { system->BeforeGUI(); });
   ForEachActiveBehaviour("OnGUI", [](Behaviour& b) { b.OnGUI(); });
+  for (auto* system : systems_) Guard(nullptr, "overlay", [&] { system->AfterGUI(); });
   EndFrame();
   inFrame_ = false;
 }
@@ -467,6 +472,38 @@ void Engine::DestroyComponentNow(Component& component) {
   auto owned = component.gameObject().Detach(component);
   owned.reset();
   Compact();
+}
+
+// ---- hooks for engine modules ------------------------------------------------------------
+
+namespace {
+template <class F> void SendToLive(GameObject& object, const char* hook, F fn) {
+  std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> targets;
+  for (auto& c : object.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && HookCaller::Live(*b))
+      targets.emplace_back(b, b->HandleCell());
+  for (auto& [b, alive] : targets)
+    if (alive->object) HookCaller::Call(*b, hook, fn);
+}
+} // namespace
+
+void Hooks::TriggerEnter(GameObject& object, Collider& other) {
+  SendToLive(object, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(other); });
+}
+void Hooks::TriggerStay(GameObject& object, Collider& other) {
+  SendToLive(object, "OnTriggerStay", [&](Behaviour& b) { b.OnTriggerStay(other); });
+}
+void Hooks::TriggerExit(GameObject& object, Collider& other) {
+  SendToLive(object, "OnTriggerExit", [&](Behaviour& b) { b.OnTriggerExit(other); });
+}
+void Hooks::CollisionEnter(GameObject& object, const Collision& collision) {
+  SendToLive(object, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(collision); });
+}
+void Hooks::CollisionStay(GameObject& object, const Collision& collision) {
+  SendToLive(object, "OnCollisionStay", [&](Behaviour& b) { b.OnCollisionStay(collision); });
+}
+void Hooks::CollisionExit(GameObject& object, const Collision& collision) {
+  SendToLive(object, "OnCollisionExit", [&](Behaviour& b) { b.OnCollisionExit(collision); });
 }
 
 } // namespace engine

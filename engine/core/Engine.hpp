@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
   virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
   virtual void PointerEvents() {}
   virtual void Present() {}
+  virtual void BeforeGUI() {}
+  virtual void AfterGUI() {}
   virtual void OnObjectDestroyed(GameObject&) {}
 };
 
@@ -74,6 +77,23 @@ public:
 
   void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
   void RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+  // One instance per engine of a subsystem module (physics world, event system, mixer...),
+  // made on first use, called at the frame's fixed points, destroyed with the engine.
+  template <class T>
+    requires std::is_base_of_v<EngineSystem, T>
+  T& Module() {
+    for (auto& module : modules_)
+      if (auto* found = dynamic_cast<T*>(module.get())) return *found;
+    modules_.push_back(std::make_unique<T>());
+    AddSystem(*modules_.back());
+    return static_cast<T&>(*modules_.back());
+  }
+  template <class T> T* FindModule() const {
+    for (auto& module : modules_)
+      if (auto* found = dynamic_cast<T*>(module.get())) return found;
+    return nullptr;
+  }
 
   // Runs fn, containing any exception: it is logged as an error line and the frame goes on.
   template <class F> static void Guard(const Object* context, const char* what, F&& fn);
@@ -124,6 +144,7 @@ private:
   std::unique_ptr<SceneDirector> scenes_;
   std::unique_ptr<AssetDatabase> assets_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> modules_;
 
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_; // sorted by (execution order, creation)
