@@ -114,9 +114,11 @@ void Engine::Step(double unscaledDelta) {
   ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   for (auto* system : systems_)
     Guard(nullptr, "presentation", [&] { system->Present(); });
-  for (auto* system : systems_) Guard(nullptr, "overlay", [&] { system->BeforeGUI(); });
+  for (auto* system : systems_)
+    Guard(nullptr, "overlay", [&] { system->BeforeGUI(); });
   ForEachActiveBehaviour("OnGUI", [](Behaviour& b) { b.OnGUI(); });
-  for (auto* system : systems_) Guard(nullptr, "overlay", [&] { system->AfterGUI(); });
+  for (auto* system : systems_)
+    Guard(nullptr, "overlay", [&] { system->AfterGUI(); });
   EndFrame();
   inFrame_ = false;
 }
@@ -375,7 +377,6 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::Destroy(Object& object, double delay) {
   destroyQueue_.push_back({object.HandleCell(), time_.gameTime + std::max(0.0, delay)});
-  if (auto* go = dynamic_cast<GameObject*>(&object); go && delay <= 0) go->pendingDestroy_ = true;
 }
 
 void Engine::RunDueDestroys() {

@@ -81,8 +81,7 @@ public:
   // One instance per engine of a subsystem module (physics world, event system, mixer...),
   // made on first use, called at the frame's fixed points, destroyed with the engine.
   template <class T>
-    requires std::is_base_of_v<EngineSystem, T>
-  T& Module() {
+  requires std::is_base_of_v<EngineSystem, T> T& Module() {
     for (auto& module : modules_)
       if (auto* found = dynamic_cast<T*>(module.get())) return *found;
     modules_.push_back(std::make_unique<T>());

@@ -69,7 +69,6 @@ private:
   int layer_ = 0;
   bool activeSelf_ = true;
   bool isAsset_ = false;
-  bool pendingDestroy_ = false;
   Scene* scene_ = nullptr; // set on roots; children ask their root
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -62,6 +62,13 @@ const TypeDescriptor& TypeRegistry::Add(TypeDescriptor descriptor) {
   return *types_.back();
 }
 
+const TypeDescriptor& TypeRegistry::Rename(const TypeDescriptor& existing,
+                                           const std::string& name) {
+  for (auto& t : types_)
+    if (t.get() == &existing && t->name == t->type.name()) t->name = name;
+  return existing;
+}
+
 const TypeDescriptor* TypeRegistry::Find(std::string_view name) const {
   std::lock_guard lock(mutex_);
   for (auto& t : types_)

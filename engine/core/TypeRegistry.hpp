@@ -155,6 +155,8 @@ public:
 private:
   template <class T> TypeDescriptor Build(const std::string& name);
   const TypeDescriptor& Add(TypeDescriptor descriptor);
+  // A type first met as a plain record (under its C++ name) takes the name it registers with.
+  const TypeDescriptor& Rename(const TypeDescriptor& existing, const std::string& name);
 
   mutable std::recursive_mutex mutex_;
   std::vector<std::unique_ptr<TypeDescriptor>> types_;
@@ -179,7 +181,7 @@ template <class T> TypeDescriptor TypeRegistry::Build(const std::string& name) {
 
 template <class T> const TypeDescriptor& TypeRegistry::Register(const std::string& name) {
   std::lock_guard lock(mutex_);
-  if (auto* existing = Find(std::type_index(typeid(T)))) return *existing;
+  if (auto* existing = Find(std::type_index(typeid(T)))) return Rename(*existing, name);
   return Add(Build<T>(name));
 }
 
@@ -187,7 +189,7 @@ template <class T>
 const TypeDescriptor& TypeRegistry::Register(const std::string& name,
                                              const std::function<void(TypeInfo<T>&)>& describe) {
   std::lock_guard lock(mutex_);
-  if (auto* existing = Find(std::type_index(typeid(T)))) return *existing;
+  if (auto* existing = Find(std::type_index(typeid(T)))) return Rename(*existing, name);
   TypeDescriptor d = Build<T>(name);
   TypeInfo<T> info(d);
   describe(info);

@@ -188,6 +188,16 @@ TEST(JsonRecords, ReadOverwritesPresentMembersAndArraysReplaceWhole) {
   EXPECT_THAT(result.missing, ElementsAre("Name", "Leaves[0].on"));
 }
 
+TEST(JsonRecords, ARecordUsedBeforeItsRegistrationStillGetsItsName) {
+  struct Late {
+    static void Describe(TypeInfo<Late>& t) { t.Field("x", &Late::x); }
+    int x = 0;
+  };
+  JsonRecord::Write(Late{});
+  RegisterType<Late>("Late");
+  EXPECT_NE(TypeRegistry::Global().Find("Late"), nullptr);
+}
+
 TEST(JsonRecords, MalformedOrMistypedTextIsAnErrorAndChangesNothing) {
   for (const char* text :
        {"{", "[1,2]", R"({"Ratio": "fast"})", R"({"Leaves": [{"n": 1.5}]})", ""}) {

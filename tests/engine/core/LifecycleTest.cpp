@@ -135,6 +135,15 @@ TEST_F(Lifecycle, DestroyRunsDisableAndDestroyHooksOnceForTheWholeTree) {
   EXPECT_EQ(GameObject::Find("child"), nullptr);
 }
 
+TEST_F(Lifecycle, OnDestroyOnlyForComponentsThatWoke) {
+  GameObject& sleeping = world.Create("sleeping");
+  sleeping.SetActive(false);
+  sleeping.AddComponent<Probe>().label = "never-awake";
+  Destroy(sleeping);
+  world.Frame();
+  EXPECT_TRUE(TakeTrace().empty());
+}
+
 TEST_F(Lifecycle, DestroyAfterDelayCountsGameTime) {
   GameObject& object = world.Create("timed");
   Ref<GameObject> ref(object);

@@ -1,0 +1,74 @@
+#include "app/Player.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneDirector.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/platform/DataFolder.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "game/foundation/RegisterFoundationTypes.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <fmt/format.h>
+#include <memory>
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void OnStopSignal(int) { stopRequested = true; }
+
+// Headless runs use a simulated clock that advances one frame per step, so a scripted run is
+// faster than real time and gives the same result on every machine.
+class SimulatedClock : public engine::Clock {
+public:
+  double Now() const override { return now_; }
+  void Advance(double seconds) { now_ += seconds; }
+
+private:
+  double now_ = 0;
+};
+
+} // namespace
+
+int RunPlayer(const PlayerOptions& options) {
+  if (options.dataDir) engine::DataFolder::Set(*options.dataDir);
+  engine::Prefs::OpenInDataFolder();
+  auto logFile =
+      std::make_shared<engine::FileLogSink>((engine::DataFolder::Path() / "player.log").string());
+  if (logFile->IsOpen()) engine::Log::AddSink(logFile);
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  auto clock = std::make_shared<SimulatedClock>();
+  engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});
+  RegisterFoundationTypes();
+  engine.applicationPaused.Connect([](bool paused) {
+    if (paused) engine::Prefs::Save();
+  });
+
+  if (engine.scenes().BuildList().empty()) {
+    engine::Log::Error(fmt::format("No scenes to run: {} has no build list",
+                                   (options.assetsDir / "build.json").string()));
+    return 1;
+  }
+  engine::SceneManager::LoadScene(0);
+
+  const double frameTime = 1.0 / options.frameRate;
+  long long frame = 0;
+  while (!engine.quitRequested() && !stopRequested &&
+         (!options.frames || frame < *options.frames)) {
+    clock->Advance(frameTime);
+    engine.Step(frameTime);
+    ++frame;
+  }
+  engine.ApplicationQuit();
+  bool saved = engine::Prefs::Save();
+  engine::Log::Info(fmt::format("convoy: {} frames, scene '{}', settings {}", frame,
+                                engine::SceneManager::GetActiveScene().name,
+                                saved ? "saved" : "NOT saved"));
+  engine::Log::RemoveSink(logFile);
+  return saved ? 0 : 1;
+}

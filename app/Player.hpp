@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Runs the game: opens the settings store in the data folder, loads the first scene of the
+// build list and steps frames until the game quits, a frame limit is reached or a stop signal
+// arrives; the settings are saved on pause and on the way out.
+struct PlayerOptions {
+  bool headless = true;
+  std::filesystem::path assetsDir;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<long long> frames;
+  double frameRate = 60; // the simulated clock's frame rate when headless
+};
+
+int RunPlayer(const PlayerOptions& options);
