@@ -1,12 +1,23 @@
 #include "app/Player.hpp"
 
+#include "engine/anim/RegisterAnimTypes.hpp"
+#include "engine/audio/RegisterAudioTypes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/render/RegisterRenderTypes.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/ui/RegisterUiTypes.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/foundation/RegisterFoundationTypes.hpp"
+#include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
+#include "game/monetization/services/SdkMainThreadPump.hpp"
+#include "game/vehicles/RegisterVehicleTypes.hpp"
+#include "sdk/DataFolder.hpp"
 
 #include <atomic>
 #include <csignal>
@@ -18,6 +29,17 @@ namespace {
 std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
+
+void RegisterTypes() {
+  engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterAnimTypes();
+  RegisterFoundationTypes();
+  RegisterVehicleTypes();
+  RegisterMonetizationServicesTypes();
+  RegisterMonetizationAdsTypes();
+}
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
 // faster than real time and gives the same result on every machine.
@@ -42,9 +64,19 @@ int RunPlayer(const PlayerOptions& options) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  sdk::SetDataFolder(engine::DataFolder::Path());
+
   auto clock = std::make_shared<SimulatedClock>();
   engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});
-  RegisterFoundationTypes();
+  RegisterTypes();
+  // The UI sizes images by their sprites, which the render layer owns.
+  engine::UiSystem::Current().SetSpriteSizeSource(
+      [](const std::string& name) -> std::optional<engine::Vector2> {
+        auto sprite = engine::Sprite::Load(name);
+        return sprite ? std::optional(sprite->size()) : std::nullopt;
+      });
+  // Service notices that must reach the game on the main thread are delivered once per frame.
+  engine.Module<SdkMainThreadPump>();
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
   });

@@ -3,8 +3,10 @@
 #include "sdk/MainThreadQueue.hpp"
 #include "sdk/adjust/Adjust.hpp"
 #include "sdk/android/JavaBridge.hpp"
+#include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
 #include "sdk/firebase/Firebase.hpp"
+#include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
 
 namespace sdk {
@@ -15,6 +17,8 @@ void ResetAll() {
   appmetrica::Service().Reset();
   firebase::Service().Reset();
   adjust::Service().Reset();
+  applovin::Service().Reset();
+  gadsme::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
 }

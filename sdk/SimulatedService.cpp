@@ -24,7 +24,10 @@ void SimulatedService::Reset() {
 
 Call SimulatedService::Record(std::string call, nlohmann::ordered_json args) {
   Call recorded = calls_.Record(std::move(call), std::move(args));
-  if (!journalFile_.empty()) AppendToDataFile(journalFile_, recorded.ToJson().dump());
+  if (!journalFile_.empty())
+    AppendToDataFile(
+        journalFile_,
+        recorded.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   return recorded;
 }
 

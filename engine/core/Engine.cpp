@@ -102,23 +102,18 @@ void Engine::Step(double unscaledDelta) {
   t.gameTime += t.deltaTime;
   ++t.frameCount;
 
-  for (auto* system : systems_)
-    Guard(nullptr, "input", [&] { system->SampleInput(); });
+  ForEachSystem("input", [](EngineSystem& s) { s.SampleInput(); });
   RunStarts();
   FixedSteps();
-  for (auto* system : systems_)
-    Guard(nullptr, "pointer events", [&] { system->PointerEvents(); });
+  ForEachSystem("pointer events", [](EngineSystem& s) { s.PointerEvents(); });
   ForEachActiveBehaviour("Update", [](Behaviour& b) { b.Update(); });
   routines_.RunPhase(RoutineScheduler::Phase::Frame);
   routines_.RunDueInvokes();
   ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
-  for (auto* system : systems_)
-    Guard(nullptr, "presentation", [&] { system->Present(); });
-  for (auto* system : systems_)
-    Guard(nullptr, "overlay", [&] { system->BeforeGUI(); });
+  ForEachSystem("presentation", [](EngineSystem& s) { s.Present(); });
+  ForEachSystem("overlay", [](EngineSystem& s) { s.BeforeGUI(); });
   ForEachActiveBehaviour("OnGUI", [](Behaviour& b) { b.OnGUI(); });
-  for (auto* system : systems_)
-    Guard(nullptr, "overlay", [&] { system->AfterGUI(); });
+  ForEachSystem("overlay", [](EngineSystem& s) { s.AfterGUI(); });
   EndFrame();
   inFrame_ = false;
 }
@@ -134,8 +129,8 @@ void Engine::FixedSteps() {
     ++t.fixedStepCount;
     t.inFixedStep = true;
     ForEachActiveBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
-    for (auto* system : systems_)
-      Guard(nullptr, "physics", [&] { system->PhysicsStep(static_cast<float>(t.fixedDeltaTime)); });
+    const float step = static_cast<float>(t.fixedDeltaTime);
+    ForEachSystem("physics", [step](EngineSystem& s) { s.PhysicsStep(step); });
     routines_.RunPhase(RoutineScheduler::Phase::FixedStep);
     t.inFixedStep = false;
   }
@@ -171,6 +166,14 @@ void Engine::RunStarts() {
       b->started_ = true;
       HookCaller::Call(*b, "Start", [](Behaviour& self) { self.Start(); });
     }
+  }
+}
+
+// By index: a system may make another module on first use, which appends to the list.
+template <class F> void Engine::ForEachSystem(const char* what, F fn) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem* system = systems_[i];
+    Guard(nullptr, what, [&] { fn(*system); });
   }
 }
 
@@ -444,8 +447,7 @@ void Engine::MarkDead(GameObject& object) {
     Unregister(*component);
     component->MarkDead();
   }
-  for (auto* system : systems_)
-    system->OnObjectDestroyed(object);
+  ForEachSystem("destroy report", [&](EngineSystem& s) { s.OnObjectDestroyed(object); });
   object.MarkDead();
 }
 

@@ -122,6 +122,7 @@ private:
   friend class SceneDirector;
   void RunStarts();
   template <class Hook> void ForEachActiveBehaviour(const char* what, Hook hook);
+  template <class F> void ForEachSystem(const char* what, F fn);
   void FixedSteps();
   void EndFrame();
   void RunDueDestroys();

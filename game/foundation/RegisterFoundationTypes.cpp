@@ -1,5 +1,6 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 
+#include "game/foundation/AudioManager.hpp"
 #include "game/foundation/CarSpecs.hpp"
 #include "game/foundation/CarsData.hpp"
 #include "game/foundation/DataVisualizer.hpp"
@@ -7,6 +8,7 @@
 #include "game/foundation/GameData.hpp"
 #include "game/foundation/GameManager.hpp"
 #include "game/foundation/NewBehaviourScript.hpp"
+#include "game/foundation/ScreenFadeX.hpp"
 #include "game/foundation/SlowMotion.hpp"
 
 void RegisterFoundationTypes() {
@@ -19,6 +21,9 @@ void RegisterFoundationTypes() {
   engine::RegisterType<GameManager>("GameManager");
   engine::RegisterType<DeactivateWithDelay>("DeactivateWithDelay");
   engine::RegisterType<SlowMotion>("SlowMotion");
+  engine::RegisterType<ScreenFadeX>("ScreenFadeX");
   engine::RegisterType<NewBehaviourScript>("NewBehaviourScript");
   engine::RegisterType<DataManagementX::DataVisualizer>("DataManagementX.DataVisualizer");
+  engine::RegisterType<AudioManager::AudioData>("AudioManager.AudioData");
+  engine::RegisterType<AudioManager>("AudioManager");
 }

@@ -1,6 +1,7 @@
 #include "sdk/appmetrica/AppMetrica.hpp"
 
 #include <array>
+#include <stdexcept>
 
 namespace sdk::appmetrica {
 
@@ -37,6 +38,9 @@ void AppMetricaService::ReportEvent(const std::string& name,
 
 void AppMetricaService::ReportError(const std::exception& exception, const std::string& condition) {
   Record("ReportError", {{"exception", exception.what()}, {"condition", condition}});
+  // A test can make the report itself fail, as a broken native plug-in would.
+  if (Outcome outcome = Script().Next("ReportError"); outcome.IsError())
+    throw std::runtime_error(outcome.message);
 }
 
 void AppMetricaService::ReportAdRevenue(const AdRevenue& revenue) {

@@ -42,6 +42,12 @@ TEST_F(AnalyticsFile, EveryEventIsOneJsonLineInCallOrder) {
   EXPECT_LT(fire["seq"], revenue["seq"]);
 }
 
+TEST_F(AnalyticsFile, TextThatIsNotUtf8IsJournalledNotThrown) {
+  std::runtime_error error("caf\xe9");
+  EXPECT_NO_THROW(appmetrica::Service().ReportError(error, "Dispatcher"));
+  ASSERT_EQ(Lines("analytics.jsonl").size(), 1u);
+}
+
 TEST_F(AnalyticsFile, WithoutADataFolderEventsAreOnlyRecorded) {
   sdk::SetDataFolder({});
   appmetrica::Service().ReportEvent("Extras", R"({"Rate":"5"})");

@@ -187,6 +187,24 @@ TEST_F(Lifecycle, LayersByNameGiveMinusOneWhenMissing) {
   EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
 }
 
+struct LateModule : EngineSystem {
+  int presents = 0;
+  void Present() override { ++presents; }
+};
+struct FirstModule : EngineSystem {
+  void PointerEvents() override {
+    for (int i = 0; i < 3; ++i)
+      Engine::Current().Module<LateModule>();
+  }
+};
+
+TEST_F(Lifecycle, AModuleMadeInsideAnotherModulesCallbackJoinsTheSameFrame) {
+  world.engine().Module<FirstModule>();
+  world.Frame();
+  ASSERT_NE(world.engine().FindModule<LateModule>(), nullptr);
+  EXPECT_EQ(world.engine().FindModule<LateModule>()->presents, 1);
+}
+
 TEST_F(Lifecycle, ApplicationPauseReachesActiveBehaviours) {
   struct Pausable : Behaviour {
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }

@@ -1,0 +1,117 @@
+#include "engine/core/Behaviour.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventHandlers.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "tests/support/TestWorld.hpp"
+
+#include <benchmark/benchmark.h>
+
+using namespace engine;
+
+namespace {
+
+class Counter : public Behaviour,
+                public IPointerDownHandler,
+                public IPointerUpHandler,
+                public IPointerEnterHandler,
+                public IPointerExitHandler,
+                public IDragHandler {
+public:
+  void OnPointerDown(PointerEventData&) override { ++events; }
+  void OnPointerUp(PointerEventData&) override { ++events; }
+  void OnPointerEnter(PointerEventData&) override { ++events; }
+  void OnPointerExit(PointerEventData&) override { ++events; }
+  void OnDrag(PointerEventData&) override { ++events; }
+  static inline long events = 0;
+};
+
+constexpr int kColumns = 20;
+constexpr int kRows = 10; // 200 raycast targets covering the screen
+constexpr int kFingers = 4;
+
+// A canvas of 200 buttons in panels of ten, as a busy menu screen has them, and the two frame
+// steps that dispatch pointers: input sampling and the UI step.
+struct Rig {
+  Rig() {
+    world.Spawn<EventSystem>("EventSystem");
+    auto& canvas = world.Spawn<Canvas>("Canvas");
+    for (int row = 0; row < kRows; ++row) {
+      auto& panel = world.Create("Row");
+      panel.transform().SetParent(&canvas.transform(), false);
+      for (int column = 0; column < kColumns; ++column)
+        AddCell(panel, {column * 96.0f, row * 108.0f});
+    }
+  }
+  void AddCell(GameObject& panel, Vector2 at) {
+    auto& cell = world.Create("Cell");
+    cell.transform().SetParent(&panel.transform(), false);
+    auto& rect = cell.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.anchoredPosition = at;
+    rect.sizeDelta = {90, 100};
+    cell.AddComponent<Image>();
+    cell.AddComponent<Counter>();
+  }
+  void Dispatch() {
+    input.SampleInput();
+    ui.PointerEvents();
+  }
+
+  TestWorld world;
+  InputSystem& input = InputSystem::Current();
+  UiSystem& ui = UiSystem::Current();
+  ScriptedInput& script = Input::Script();
+};
+
+// Four fingers held and sliding across the grid every frame: hit tests, enter/exit and drags.
+void BM_DispatchFourSlidingFingers(benchmark::State& state) {
+  Rig rig;
+  for (int f = 0; f < kFingers; ++f)
+    rig.script.TouchDown(f, {10.0f + 400 * f, 50});
+  rig.Dispatch();
+  float x = 0;
+  for (auto _ : state) {
+    x = x > 1800 ? 0 : x + 37;
+    for (int f = 0; f < kFingers; ++f)
+      rig.script.TouchMove(f, {x, 50.0f + 250 * f});
+    rig.Dispatch();
+  }
+  benchmark::DoNotOptimize(Counter::events);
+  state.SetItemsProcessed(state.iterations() * kFingers);
+}
+BENCHMARK(BM_DispatchFourSlidingFingers);
+
+// Four fingers tapping: every frame each finger either presses or releases a button.
+void BM_DispatchFourTappingFingers(benchmark::State& state) {
+  Rig rig;
+  bool down = false;
+  for (auto _ : state) {
+    down = !down;
+    for (int f = 0; f < kFingers; ++f)
+      down ? rig.script.TouchDown(f, {100.0f + 450 * f, 300}) : rig.script.TouchUp(f);
+    rig.Dispatch();
+  }
+  benchmark::DoNotOptimize(Counter::events);
+  state.SetItemsProcessed(state.iterations() * kFingers);
+}
+BENCHMARK(BM_DispatchFourTappingFingers);
+
+// The presentation step: lay out and record the 200 graphics.
+void BM_DrawCanvas(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    rig.ui.Present();
+    benchmark::DoNotOptimize(rig.ui.LastFrame().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+BENCHMARK(BM_DrawCanvas);
+
+} // namespace
+
+BENCHMARK_MAIN();

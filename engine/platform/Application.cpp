@@ -1,0 +1,55 @@
+#include "engine/platform/Application.hpp"
+
+#include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+namespace {
+
+ApplicationState::Manifest ReadManifest() {
+  ApplicationState::Manifest manifest;
+  auto file = Engine::Current().assetsDir() / "app.json";
+  auto json = AssetDatabase::ReadJsonFile(file);
+  if (!json || !json->is_object()) {
+    Log::Error("The application manifest " + file.generic_string() + " cannot be read");
+    return manifest;
+  }
+  manifest.version = json->value("version", "");
+  manifest.identifier = json->value("identifier", "");
+  return manifest;
+}
+
+} // namespace
+
+const ApplicationState::Manifest& ApplicationState::manifest() {
+  if (!manifest_) manifest_ = ReadManifest();
+  return *manifest_;
+}
+
+std::string Application::version() { return ApplicationState::Current().manifest().version; }
+
+std::string Application::identifier() { return ApplicationState::Current().manifest().identifier; }
+
+void Application::OpenURL(const std::string& url) {
+  ApplicationState::Current().openedURLs.push_back(url);
+}
+
+const std::vector<std::string>& Application::openedURLs() {
+  return ApplicationState::Current().openedURLs;
+}
+
+int Application::targetFrameRate() { return ApplicationState::Current().targetFrameRate; }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  ApplicationState::Current().targetFrameRate = framesPerSecond;
+}
+
+bool Application::isEditor() { return ApplicationState::Current().isEditor; }
+void Application::SetIsEditor(bool editor) { ApplicationState::Current().isEditor = editor; }
+
+void Application::Quit() { Engine::Current().RequestQuit(); }
+
+Signal<>& Application::lowMemory() { return ApplicationState::Current().lowMemory; }
+void Application::NotifyLowMemory() { ApplicationState::Current().lowMemory.Emit(); }
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/TypeRegistry.hpp"
+
+namespace engine {
+
+// A particle effect's playback state (headless there are no particles: a stopped system is at
+// rest at once). It runs on game time; one that does not loop stops after `duration`. Enabling
+// it plays it when `playOnAwake` is set; disabling it stops it.
+class ParticleSystem : public Behaviour {
+public:
+  static void Describe(TypeInfo<ParticleSystem>& t) {
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("duration", &ParticleSystem::duration);
+  }
+
+  bool playOnAwake = true;
+  bool loop = true;
+  float duration = 5;
+
+  // withChildren: also every particle system below this object.
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true);
+  void Pause(bool withChildren = true);
+
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  bool isStopped() const { return state_ == State::Stopped; }
+  float time() const { return time_; }
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+private:
+  enum class State { Stopped, Playing, Paused };
+  template <class F> void ForSystems(bool withChildren, F&& apply);
+
+  State state_ = State::Stopped;
+  float time_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/TypeRegistry.hpp"
+#include "engine/ui/PointerEventData.hpp"
+
+#include <map>
+
+namespace engine {
+
+// Turns touches (and a real mouse, as pointer -1) into pointer events on the UI, at the UI step
+// of every frame. Each pointer hits the topmost raycast target under it; down, up, click, drag,
+// enter and exit go to the first object up the hierarchy that handles them. The release always
+// goes to the object that took the press, as long as it exists, even when its canvas was hidden
+// or the pointer left it meanwhile; a click needs the release over the pressed object.
+//
+// Only the current event system works: the earliest enabled one that is still enabled. Another
+// one waits until the first is disabled, or until it is made current.
+class EventSystem : public Behaviour {
+public:
+  static void Describe(TypeInfo<EventSystem>& t) {
+    t.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+  }
+
+  static EventSystem* current();
+  static void SetCurrent(EventSystem& system);
+
+  // One frame of pointer events against the UI's latest layout.
+  void Process();
+  // A pointer seen and not yet released, nullptr otherwise.
+  const PointerEventData* FindPointer(int pointerId) const;
+
+  // Pixels a pressed pointer must move before a drag begins.
+  int pixelDragThreshold = 10;
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  struct Sample {
+    Vector2 position;
+    Vector2 delta;
+    bool pressed;
+    bool released;
+    bool canceled;
+  };
+  void ProcessPointer(int pointerId, const Sample& sample);
+  void Press(PointerEventData& pointer, const Ref<GameObject>& hit);
+  void Release(PointerEventData& pointer, const Ref<GameObject>& hit, bool canceled);
+  void Drag(PointerEventData& pointer);
+  void Hover(PointerEventData& pointer, GameObject* hit);
+
+  std::map<int, PointerEventData> pointers_;
+};
+
+} // namespace engine
