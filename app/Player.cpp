@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
 #include "game/vehicles/RegisterVehicleTypes.hpp"
@@ -86,6 +87,7 @@ int RunPlayer(const PlayerOptions& options) {
                                    (options.assetsDir / "build.json").string()));
     return 1;
   }
+  MobileToastView::Create();
   engine::SceneManager::LoadScene(0);
 
   const double frameTime = 1.0 / options.frameRate;

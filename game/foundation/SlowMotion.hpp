@@ -1,11 +1,10 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/TypeRegistry.hpp"
-
-#include <string>
+#include "engine/input/KeyCode.hpp"
 
 // Settings of a slow-motion key combination (time-scale multiplier and current scale, each meant
-// for 0.01 to 20); nothing acts on them yet. Keys are held by their key names.
+// for 0.01 to 20); nothing acts on them yet.
 class SlowMotion : public engine::Behaviour {
 public:
   static void Describe(engine::TypeInfo<SlowMotion>& t) {
@@ -15,8 +14,8 @@ public:
         .Field("timeScaleCurrent", &SlowMotion::timeScaleCurrent);
   }
 
-  std::string resetKey = "R";
-  std::string combination = "LeftShift";
+  engine::KeyCode resetKey = engine::KeyCode::R;
+  engine::KeyCode combination = engine::KeyCode::LeftShift;
   float timeScaleMultiplier = 1;
   float timeScaleCurrent = 0;
 

@@ -1,7 +1,7 @@
 #include "game/monetization/services/AdConstants.hpp"
 
+#include "engine/platform/Device.hpp"
 #include "engine/platform/Prefs.hpp"
-#include "game/monetization/services/InternetReachability.hpp"
 #include "game/monetization/services/MobileToast.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ void StoreForGood(const char* key) {
 } // namespace
 
 bool AdConstants::InternetAvailable() {
-  return InternetReachability() != NetworkReachability::NotReachable;
+  return engine::Device::InternetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 bool AdConstants::PolicyAccepted() { return engine::Prefs::GetInt(PrivacyPolicyKey, 0) == 1; }

@@ -26,8 +26,8 @@ TEST_F(FoundationTypesTest, SceneDataCreatesEachComponentByName) {
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
   auto* slow = engine::FindFirstObjectByType<SlowMotion>();
   ASSERT_NE(slow, nullptr);
-  EXPECT_EQ(slow->resetKey, "T");
-  EXPECT_EQ(slow->combination, "LeftShift");
+  EXPECT_EQ(slow->resetKey, engine::KeyCode::T);
+  EXPECT_EQ(slow->combination, engine::KeyCode::LeftShift);
   EXPECT_EQ(slow->timeScaleMultiplier, 0.5f);
   EXPECT_NE(engine::FindFirstObjectByType<NewBehaviourScript>(), nullptr);
   EXPECT_NE(engine::FindFirstObjectByType<DataManagementX::DataVisualizer>(), nullptr);

@@ -16,13 +16,13 @@ class AdConstantsTest : public ServicesTest {};
 
 TEST_F(AdConstantsTest, OnlineMeansAnyNetworkAtAll) {
   const struct {
-    NetworkReachability reachability;
+    engine::NetworkReachability reachability;
     bool online;
-  } cases[] = {{NetworkReachability::NotReachable, false},
-               {NetworkReachability::ReachableViaCarrierDataNetwork, true},
-               {NetworkReachability::ReachableViaLocalAreaNetwork, true}};
+  } cases[] = {{engine::NetworkReachability::NotReachable, false},
+               {engine::NetworkReachability::ReachableViaCarrierDataNetwork, true},
+               {engine::NetworkReachability::ReachableViaLocalAreaNetwork, true}};
   for (const auto& c : cases) {
-    SetInternetReachability(c.reachability);
+    engine::Device::SetInternetReachability(c.reachability);
     EXPECT_EQ(AdConstants::InternetAvailable(), c.online) << static_cast<int>(c.reachability);
   }
 }

@@ -1,5 +1,7 @@
 // The Android toast: its length, and silence instead of a failure.
 #include "game/monetization/services/MobileToast.hpp"
+#include "engine/ui/Overlay.hpp"
+#include "game/monetization/services/MobileToastView.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "tests/game/monetization/services/ServicesTestSupport.hpp"
 
@@ -40,6 +42,22 @@ TEST_F(MobileToastTest, AFailureOnTheWayNeverReachesTheCaller) {
     EXPECT_FALSE(Bridge().LastToast());
     Bridge().StopThrowing(call);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MobileToastTest, TheViewShowsTheLatestToastForItsLengthEvenWhilePaused) {
+  auto& view = MobileToastView::Create();
+  engine::Time::SetTimeScale(0);
+  MobileToast::Show("Sorry, No Internet Connection!", false);
+  world.Frame();
+  EXPECT_TRUE(view.IsShowing());
+  EXPECT_NE(engine::Overlay::Current().FindLast("Sorry, No Internet Connection!"), nullptr);
+  world.RunSeconds(2);
+  EXPECT_FALSE(view.IsShowing());
+  EXPECT_EQ(engine::Overlay::Current().FindLast("Sorry, No Internet Connection!"), nullptr);
 }
 
 } // namespace

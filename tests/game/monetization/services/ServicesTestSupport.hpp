@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Log.hpp"
 #include "engine/platform/Prefs.hpp"
-#include "game/monetization/services/InternetReachability.hpp"
+#include "engine/platform/Device.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/ThreadDispatcher.hpp"
 #include "sdk/ResetAll.hpp"
@@ -23,7 +23,7 @@ protected:
     engine::Prefs::Reset();
     sdk::ResetAll();
     ThreadDispatcher::ResetForTests();
-    SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Device::Reset();
     engine::Log::SetEnabled(true);
   }
 
