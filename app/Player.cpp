@@ -6,6 +6,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/nav/NavMesh.hpp"
+#include "engine/nav/NavTypes.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/RegisterRenderTypes.hpp"
@@ -36,6 +40,8 @@ void RegisterTypes() {
   engine::RegisterAudioTypes();
   engine::RegisterRenderTypes();
   engine::RegisterAnimTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterNavTypes();
   RegisterFoundationTypes();
   RegisterVehicleTypes();
   RegisterMonetizationServicesTypes();
@@ -76,6 +82,8 @@ int RunPlayer(const PlayerOptions& options) {
         auto sprite = engine::Sprite::Load(name);
         return sprite ? std::optional(sprite->size()) : std::nullopt;
       });
+  // Navigation meshes are baked from the physics world's static colliders.
+  engine::NavMesh::SetGeometrySource(&engine::Physics::CollectStaticGeometry);
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
   engine.applicationPaused.Connect([](bool paused) {

@@ -86,9 +86,13 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return current; }
 
 void Engine::DestroyAll() {
-  for (Scene* scene : scenes_->AllScenes())
+  // As with a scene unload, the scenes count as gone before their objects are destroyed, so
+  // modules (physics) can tell a teardown from a destroy in play.
+  for (Scene* scene : scenes_->AllScenes()) {
+    scene->loaded_ = false;
     for (auto* root : scene->GetRootGameObjects())
       DestroyImmediate(*root);
+  }
 }
 
 // ---- frame loop ---------------------------------------------------------------------------

@@ -1,0 +1,98 @@
+#include "engine/nav/NavMeshWorld.hpp"
+
+#include "engine/nav/NavMeshBuilder.hpp"
+
+#include <DetourNavMeshQuery.h>
+
+namespace engine {
+namespace {
+
+// How far from the mesh a path's ends may lie: a vehicle's origin sits above the ground.
+constexpr float kEndSearch[3] = {2, 4, 2};
+constexpr int kQueryNodes = 65535;
+constexpr int kMaxPathPolygons = 4096;
+constexpr int kMaxCorners = 1024;
+
+struct QueryFree {
+  void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+
+const float* Raw(const Vector3& v) { return &v.x; }
+
+// A partial path ends at the point of its corridor nearest to the target: the search stops at
+// the polygon whose entry looks closest, which a wide polygon passed on the way may beat.
+// Cuts the corridor there and moves `target` onto that point; returns the corridor's length.
+int EndNearest(const dtNavMeshQuery& query, const dtPolyRef* corridor, int count, Vector3& target) {
+  int best = count - 1;
+  Vector3 nearest = target;
+  float distance = INFINITY;
+  for (int i = 0; i < count; ++i) {
+    Vector3 point;
+    if (dtStatusFailed(query.closestPointOnPoly(corridor[i], Raw(target), &point.x, nullptr)))
+      continue;
+    if (float d = glm::distance(point, target); d < distance) {
+      distance = d;
+      best = i;
+      nearest = point;
+    }
+  }
+  target = nearest;
+  return best + 1;
+}
+
+} // namespace
+
+struct NavMeshWorld::Baked {
+  NavMeshData mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryFree> query{dtAllocNavMeshQuery()};
+  // Reused by every query: the guide line asks once per frame.
+  std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(kMaxPathPolygons);
+  std::vector<Vector3> corners = std::vector<Vector3>(kMaxCorners);
+};
+
+NavMeshWorld::NavMeshWorld() = default;
+NavMeshWorld::~NavMeshWorld() = default;
+
+bool NavMeshWorld::Build(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,
+                         const std::vector<int>& triangles) {
+  baked_.reset();
+  auto baked = std::make_unique<Baked>();
+  baked->mesh = BuildNavMesh(settings, vertices, triangles);
+  if (!baked->mesh || dtStatusFailed(baked->query->init(baked->mesh.get(), kQueryNodes)))
+    return false;
+  baked_ = std::move(baked);
+  return true;
+}
+
+void NavMeshWorld::Clear() { baked_.reset(); }
+
+bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, int areaMask,
+                                 NavMeshPath& path) const {
+  path.ClearCorners();
+  if (!baked_) return false;
+  dtNavMeshQuery& query = *baked_->query;
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+  dtPolyRef start = 0, end = 0;
+  Vector3 from, to;
+  query.findNearestPoly(Raw(source), kEndSearch, &filter, &start, &from.x);
+  query.findNearestPoly(Raw(target), kEndSearch, &filter, &end, &to.x);
+  if (!start || !end) return false;
+
+  auto& polygons = baked_->polygons;
+  int count = 0;
+  dtStatus status = query.findPath(start, end, Raw(from), Raw(to), &filter, polygons.data(), &count,
+                                   kMaxPathPolygons);
+  if (dtStatusFailed(status) || count == 0) return false;
+  bool partial = polygons[static_cast<size_t>(count - 1)] != end;
+  if (partial) count = EndNearest(query, polygons.data(), count, to);
+  int corners = 0;
+  auto& buffer = baked_->corners;
+  query.findStraightPath(Raw(from), Raw(to), polygons.data(), count, &buffer[0].x, nullptr, nullptr,
+                         &corners, kMaxCorners);
+  path.corners_.assign(buffer.begin(), buffer.begin() + corners);
+  path.status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return corners > 0;
+}
+
+} // namespace engine

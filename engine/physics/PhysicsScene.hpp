@@ -1,0 +1,151 @@
+#pragma once
+// The physics world's own records of bodies and colliders and the Bullet objects made for them.
+// Internal to engine/physics: nothing outside this library sees Bullet.
+#include "engine/physics/BulletShapes.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/ContactReports.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class WheelCollider;
+
+struct Pose {
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  bool operator==(const Pose&) const = default;
+};
+
+// Broadphase groups: triggers pair with nothing in Bullet's own pass (the world tests them
+// itself), static and kinematic objects only with moving bodies.
+enum CollisionGroup : int {
+  kDynamicGroup = 1,
+  kStaticGroup = 2,
+  kKinematicGroup = 4,
+  kTriggerGroup = 8,
+};
+
+struct BodyRecord;
+
+struct ColliderRecord {
+  enum class Mode { Out, Child, Standalone };
+
+  Collider* collider = nullptr;
+  WheelCollider* wheel = nullptr; // wheels cast rays instead of having a Bullet object
+  Mode mode = Mode::Out;
+  BodyRecord* body = nullptr; // the body it moves with
+  bool trigger = false;
+  float friction = 0;
+  ColliderGeometry geometry;
+  Vector3 scale{1, 1, 1};
+  BulletShape shape;
+  std::unique_ptr<btCollisionObject> object; // Standalone only
+  // Last pose given to Bullet: the world pose when standalone, the pose in the body's frame
+  // when a child of its compound shape.
+  Pose pose;
+  bool typed = false; // `wheel` has been looked up
+  bool warnedConcave = false;
+
+  Collider* Owner() const { return collider; }
+};
+
+struct BodyRecord {
+  Rigidbody* body = nullptr;
+  bool live = false;
+  bool inWorld = false;
+  bool kinematic = false;
+  bool rebuild = true; // the compound's children changed
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderRecord*> children; // in the compound's child order
+  std::vector<WheelCollider*> wheels;
+  Vector3 centerOfMass{0, 0, 0}; // the one Bullet's body frame is centred on
+  float mass = 0;
+  Pose pose; // the transform's pose as last seen or written
+  Vector3 preStepVelocity{0, 0, 0};
+
+  Rigidbody* Owner() const { return body; }
+};
+
+// Bullet's world and the records, with the passes of a fixed step.
+struct PhysicsScene {
+  PhysicsScene();
+  ~PhysicsScene();
+
+  // Bringing Bullet in line with the components.
+  void Sync();
+  void SyncCollider(ColliderRecord& record);
+  BodyRecord* AttachedBody(const Collider& collider) const;
+  ColliderRecord::Mode PlacementFor(ColliderRecord& record, const ColliderGeometry& geometry,
+                                    BodyRecord* body);
+  void AttachWheel(ColliderRecord& record, BodyRecord* body);
+  void Place(ColliderRecord& record, BodyRecord* body, ColliderRecord::Mode mode);
+  void Detach(ColliderRecord& record);
+  void UpdateStandalonePose(ColliderRecord& record);
+  void SyncBody(BodyRecord& record);
+  void CreateRigid(BodyRecord& record);
+  Vector3 VolumeCentre(const BodyRecord& record) const;
+  void RebuildCompound(BodyRecord& record);
+  void ShiftCenterOfMass(BodyRecord& record, const Vector3& centerOfMass);
+  void ApplyMassProps(BodyRecord& record);
+  void AddBody(BodyRecord& record);
+  void RemoveBody(BodyRecord& record);
+  void PlaceBody(BodyRecord& record, const Pose& pose);
+
+  // The step.
+  void PushBodies(float dt, const Vector3& gravity);
+  void SimulateWheels(float dt, const Vector3& gravity);
+  void PullBodies();
+  void FollowBodies();
+
+  struct RayResult {
+    const ColliderRecord* record = nullptr;
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};
+    float distance = 0;
+  };
+  bool CastRay(const PhysicsWorld::RayQuery& query, RayResult& result) const;
+  ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+  // Drops a record, moving the last one into its slot.
+  template <class Record>
+  static void RemoveRecord(std::vector<std::unique_ptr<Record>>& records, int& slot) {
+    auto index = static_cast<size_t>(slot);
+    std::swap(records[index], records.back());
+    records.pop_back();
+    slot = -1;
+    if (index < records.size()) records[index]->Owner()->slot_ = static_cast<int>(index);
+  }
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  btEmptyShape emptyShape; // the shape of a body without colliders
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::unordered_map<const GameObject*, BodyRecord*> bodyOf; // live bodies, as of the last sync
+  ContactReports contacts;
+};
+
+// Bullet user data: a body's object points at its BodyRecord, a standalone collider's object
+// and every collider's own shape at its ColliderRecord.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+Pose WorldPose(const Transform& transform);
+
+// Appends the world triangles of collider geometry at `pose`, with `scale` applied.
+void Triangulate(const ColliderGeometry& geometry, const Vector3& scale, const Pose& pose,
+                 std::vector<Vector3>& vertices, std::vector<int>& triangles);
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/physics/WheelCollider.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/math/Quat.hpp"
+
+#include <cmath>
+
+namespace engine {
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+  float x = std::abs(slip);
+  if (x <= extremumSlip) {
+    float t = extremumSlip > 0 ? x / extremumSlip : 1;
+    return extremumValue * t * (2 - t); // rises steepest at zero slip, flat at the extremum
+  }
+  if (x >= asymptoteSlip) return asymptoteValue;
+  float t = (x - extremumSlip) / (asymptoteSlip - extremumSlip);
+  return extremumValue + (asymptoteValue - extremumValue) * t * t * (3 - 2 * t);
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  Transform& t = transform();
+  float travel = extension_ < 0 ? suspensionDistance : extension_;
+  position = t.TransformPoint(center) - t.up() * travel;
+  // Steer about the object's y axis, then spin about the steered axle.
+  rotation = t.rotation() * Quat::Euler(spinAngle_, steerAngle, 0);
+}
+
+} // namespace engine
