@@ -1,7 +1,7 @@
 #include "engine/ui/Overlay.hpp"
 
-#include "engine/core/Time.hpp"
 #include "engine/core/Display.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/input/InputSystem.hpp"
 
 #include <algorithm>

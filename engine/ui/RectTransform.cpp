@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/core/Display.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/monetization/services/MonetizationDebugger.hpp"
 
+#include "engine/core/Display.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
-#include "engine/core/Display.hpp"
 #include "engine/ui/GUI.hpp"
 #include "game/monetization/services/AdConstants.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Log.hpp"
-#include "engine/platform/Prefs.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/ThreadDispatcher.hpp"
 #include "sdk/ResetAll.hpp"
