@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
@@ -45,6 +46,7 @@ void RegisterTypes() {
   RegisterFoundationTypes();
   RegisterVehicleTypes();
   RegisterMonetizationServicesTypes();
+  RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
 }
 

@@ -2,13 +2,27 @@
 
 #include "engine/core/JsonRecord.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Device.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "engine/render/RenderState.hpp"
+#include "game/monetization/analytics/AnalyticsManager.hpp"
+#include "game/monetization/services/AdConstants.hpp"
+#include "game/monetization/services/MobileToast.hpp"
+#include "game/monetization/services/ThreadDispatcher.hpp"
+#include "sdk/android/JavaClasses.hpp"
 
 #include <string>
 
 namespace {
 
 constexpr const char* RemoteValuesKey = "RemoteValues";
+constexpr const char* FirstLaunchKey = "FirstLaunch";
+constexpr int SmallDeviceMegabytes = 2048;
+
+float GameTime() { return engine::Time::GameTime(); }
 
 // Written without flushing: it reaches the disk with the engine's next save.
 std::string Store(const AdsRemoteSettings& settings) {
@@ -18,6 +32,8 @@ std::string Store(const AdsRemoteSettings& settings) {
 }
 
 } // namespace
+
+// --- Remote settings ---------------------------------------------------------------------------
 
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
   if (!m_Remote) m_Remote = LoadRemoteSettings();
@@ -47,4 +63,308 @@ AdsRemoteSettings AdsManager::LoadRemoteSettings() {
   }
   engine::Log::Info("Local RemoteValues : " + logged);
   return settings;
+}
+
+// --- Lifetime ----------------------------------------------------------------------------------
+
+void AdsManager::Awake() {
+  if (instance) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  engine::Log::SetEnabled(AdConstants::UseLogs());
+}
+
+void AdsManager::Start() {
+  if (instance != this) return; // a copy on its way out
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  ThreadDispatcher::Initialize();
+}
+
+// --- Banner and MREC ---------------------------------------------------------------------------
+
+void AdsManager::WantBanner(bool wanted) {
+  BannerStatus = wanted;
+  if (bannersHeldBack) BannerWasActive = wanted;
+}
+
+void AdsManager::WantMrec(bool wanted) {
+  MrecStatus = wanted;
+  if (bannersHeldBack) MrecWasActive = wanted;
+}
+
+void AdsManager::ShowBanner() {
+  WantBanner(true);
+  // A mediation adapter that has started but has no banner yet creates one here; its load
+  // then moves the banner over through the routing.
+  if (Applovin->HasBanner()) {
+    Applovin->ShowBanner();
+    return;
+  }
+  Admob->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+  WantBanner(false);
+  HideBannerViews();
+}
+
+void AdsManager::HideBannerViews() {
+  Applovin->HideBanner();
+  Admob->HideBanner();
+}
+
+void AdsManager::DestroyBanner() {
+  WantBanner(false);
+  Applovin->DestroyBanner();
+  Admob->DestroyBanner();
+}
+
+void AdsManager::RepositionBanner(AdPosition position, BannerWidth width) {
+  if (position == BannerPos && width == BannerSize) return;
+  BannerPos = position;
+  BannerSize = width;
+  Applovin->DestroyBanner();
+  Admob->DestroyBanner();
+}
+
+sdk::applovin::BannerPosition AdsManager::MaxBannerPos() const {
+  using Max = sdk::applovin::BannerPosition;
+  switch (BannerPos) {
+  case AdPosition::Top:
+    return Max::TopCenter;
+  case AdPosition::TopLeft:
+    return Max::TopLeft;
+  case AdPosition::TopRight:
+    return Max::TopRight;
+  case AdPosition::BottomLeft:
+    return Max::BottomLeft;
+  case AdPosition::BottomRight:
+    return Max::BottomRight;
+  case AdPosition::Center:
+    return Max::Centered;
+  default:
+    return Max::BottomCenter;
+  }
+}
+
+// A late load never shows a banner the game no longer wants.
+void AdsManager::MoveBanner(AdNetworkBase& from, AdNetworkBase& to) {
+  from.HideBanner();
+  if (BannerStatus)
+    to.ShowBanner();
+  else
+    to.HideBanner();
+}
+
+// Before the second network has started nothing shows; the wish stays.
+void AdsManager::ShowMREC() {
+  WantMrec(true);
+  Admob->ShowMREC();
+}
+
+void AdsManager::HideMREC() {
+  WantMrec(false);
+  Admob->HideMREC();
+}
+
+void AdsManager::DestroyMREC() {
+  WantMrec(false);
+  Admob->DestroyMREC();
+}
+
+void AdsManager::RepositionMREC(AdPosition position) {
+  if (position == MrecPos) return;
+  MrecPos = position;
+  DestroyMREC();
+}
+
+void AdsManager::HideAllBanners() {
+  if (!bannersHeldBack) {
+    BannerWasActive = BannerStatus;
+    MrecWasActive = MrecStatus;
+    bannersHeldBack = true;
+  }
+  BannerStatus = false;
+  HideBannerViews();
+  MrecStatus = false;
+  Admob->HideMREC();
+}
+
+// Without a hold-back, what shows is already what the game asked for.
+void AdsManager::ResumeAllBanners() {
+  if (!bannersHeldBack) return;
+  bannersHeldBack = false;
+  if (BannerWasActive) ShowBanner();
+  if (MrecWasActive) ShowMREC();
+}
+
+// --- Interstitial ------------------------------------------------------------------------------
+
+void AdsManager::ShowInterstitial(const std::string& placementName) {
+  OnRewardComplete = nullptr;
+  AnalyticsManager::PlacementName = placementName;
+  ShowInterstitial();
+}
+
+void AdsManager::ShowInterstitial(Action onReward, const std::string& placementName) {
+  OnRewardComplete = std::move(onReward);
+  InterstitialTimer = 0;
+  AnalyticsManager::PlacementName = placementName;
+  ShowInterstitial();
+}
+
+// A request that finds nothing ready starts loads and no interval, so the next request may
+// show at once.
+void AdsManager::ShowInterstitial() {
+  if (GameTime() <= InterstitialTimer) return;
+  if (Applovin->HasInterstitial(true)) {
+    ExtendAdsTime();
+    Applovin->ShowInterstitial();
+    return;
+  }
+  if (Admob->HasInterstitial(true)) {
+    ExtendAdsTime();
+    Admob->ShowInterstitial();
+  }
+}
+
+void AdsManager::ExtendAdsTime() {
+  AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay);
+  ExtendInterstitialTime();
+}
+
+void AdsManager::ExtendInterstitialTime() {
+  InterstitialTimer = GameTime() + static_cast<float>(RemoteSettings().NextInterstitialDelay);
+}
+
+void AdsManager::ResetInterstitialTime() { InterstitialTimer = 0; }
+
+bool AdsManager::ReadyForNextInterstitial() const { return GameTime() > InterstitialTimer; }
+
+bool AdsManager::HasInterstitial() const {
+  return (Applovin->HasInterstitial(false) || Admob->HasInterstitial(false)) &&
+         GameTime() > InterstitialTimer;
+}
+
+AdFormat AdsManager::InterstitialType() const {
+  return OnRewardComplete ? AdFormat::RewardedInt : AdFormat::Interstitial;
+}
+
+// --- Rewarded ----------------------------------------------------------------------------------
+
+void AdsManager::ShowRewarded(Action UserReward, const std::string& placementName) {
+  if (!AdConstants::InternetAvailable()) {
+    MobileToast::Show("Sorry, No Internet Connection!", true);
+    return;
+  }
+  OnRewardComplete = std::move(UserReward);
+  AnalyticsManager::PlacementName = placementName;
+  // Not paced, but a show starts an interval like an interstitial's. The second network's
+  // interstitial never stands in for a rewarded advert.
+  if (Applovin->HasRewarded(true)) {
+    ExtendAdsTime();
+    Applovin->ShowRewardedAd();
+  } else if (Applovin->HasInterstitial(true)) {
+    ExtendAdsTime();
+    Applovin->ShowInterstitial();
+  } else if (Admob->HasRewarded(true)) {
+    ExtendAdsTime();
+    Admob->ShowRewardedAd();
+  }
+}
+
+// Dropped before it runs, so an action that asks for the next rewarded advert keeps that one.
+void AdsManager::InvokeReward() {
+  if (!OnRewardComplete) return;
+  Action reward = std::move(OnRewardComplete);
+  OnRewardComplete = nullptr;
+  reward();
+}
+
+bool AdsManager::HasRewarded() const {
+  return Applovin->HasRewarded(false) || Admob->HasRewarded(false);
+}
+
+bool AdsManager::HasAnyRewarded() const {
+  return Applovin->HasRewarded(false) || Applovin->HasInterstitial(false) ||
+         Admob->HasRewarded(false);
+}
+
+// --- App-open ----------------------------------------------------------------------------------
+
+// May run on a service thread: it touches nothing and only posts.
+void AdsManager::OnAppStateChanged(AppState state) {
+  if (state != AppState::Foreground) return;
+  ThreadDispatcher::Enqueue([] {
+    if (const auto ads = Instance()) ads->ShowAppOpen();
+  });
+}
+
+void AdsManager::ShowAppOpen() {
+  if (IsForFamily) return;
+  if (GameTime() <= AppOpenTimer) return;
+  ExtendAppOpenTime();
+  Applovin->ShowAppOpen();
+}
+
+void AdsManager::ExtendAppOpenTime() {
+  AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay);
+}
+
+// A request to disarm is always applied and leaves the first launch's skip for the first
+// request to arm.
+void AdsManager::SetAppOpenAutoShow(bool value) {
+  if (!firstLaunchOfRun) firstLaunchOfRun = isFirstLaunch();
+  if (value && SkipFirstAppopen && *firstLaunchOfRun && !appOpenSkipUsed) {
+    appOpenSkipUsed = true;
+    return;
+  }
+  Applovin->ShowAppOpenOnLoad = value;
+}
+
+// True only at its first read in the life of an installation. Written without flushing.
+bool AdsManager::isFirstLaunch() {
+  if (engine::Prefs::HasKey(FirstLaunchKey)) return false;
+  engine::Prefs::SetInt(FirstLaunchKey, 1);
+  return true;
+}
+
+// --- Privacy policy and device -----------------------------------------------------------------
+
+void AdsManager::VisitPrivacyPolicy() {
+  ExtendAppOpenTime();
+  if (PrivacyPolicy.empty()) {
+    MobileToast::Show("PrivacyPolicy is missing!", false);
+    return;
+  }
+  engine::Application::OpenURL(PrivacyPolicy);
+}
+
+// In whole tenths: ceil(MB / 102.4) = ceil(MB * 10 / 1024), so 2048 MB reads exactly 2.0.
+float AdsManager::Ram() {
+  if (RamSize < 0) {
+    const long long tenths = (engine::Device::SystemMemorySize() * 10LL + 1023) / 1024;
+    RamSize = static_cast<float>(tenths) / 10.0f;
+  }
+  return RamSize;
+}
+
+bool AdsManager::MaxShouldInitialize() {
+  if (engine::Device::SystemMemorySize() <= SmallDeviceMegabytes &&
+      !RemoteSettings().ShowMediationOn2GB)
+    return false;
+  onMaxBannerLoaded = [this] { MoveBanner(*Admob, *Applovin); };
+  onMaxBannerFailed = [this] { MoveBanner(*Applovin, *Admob); };
+  return true;
+}
+
+std::optional<std::string> AdsManager::GetAdvertisingID() {
+  try {
+    return sdk::android::BVMonetization::getAdvertisingId(sdk::android::Player::currentActivity());
+  } catch (...) {
+    return std::nullopt;
+  }
 }

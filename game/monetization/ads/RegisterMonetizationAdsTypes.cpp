@@ -1,10 +1,16 @@
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
+#include "game/monetization/ads/AdNetworkAppLovin.hpp"
+#include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/AdsRemoteSettings.hpp"
 #include "game/monetization/ads/FetchAdsRemoteSettings.hpp"
+#include "game/monetization/ads/GadsmeInit.hpp"
 
 void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdsRemoteSettings>("AdsRemoteSettings");
   engine::RegisterType<FetchAdsRemoteSettings>("FetchAdsRemoteSettings");
+  engine::RegisterType<AdsManager>("AdsManager");
+  engine::RegisterType<AdNetworkAppLovin>("AdNetworkAppLovin");
+  engine::RegisterType<GadsmeInit>("GadsmeInit");
 }

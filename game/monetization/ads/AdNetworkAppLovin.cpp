@@ -1,0 +1,303 @@
+#include "game/monetization/ads/AdNetworkAppLovin.hpp"
+
+#include "game/monetization/ads/AdsManager.hpp"
+#include "game/monetization/analytics/AnalyticsManager.hpp"
+#include "game/monetization/services/AdConstants.hpp"
+#include "game/monetization/services/MonetizationLogger.hpp"
+#include "game/monetization/services/ThreadDispatcher.hpp"
+#include "sdk/applovin/MaxSdk.hpp"
+
+namespace {
+
+using sdk::applovin::AdInfo;
+using sdk::applovin::ErrorInfo;
+
+constexpr float FirstRewardedLoadDelay = 5.0f; // game seconds after the start
+constexpr float RetryDelay = 2.0f;             // game seconds after a failed load
+constexpr float HalfBannerWidth = 320;
+
+sdk::applovin::MaxSdkService& Max() { return sdk::applovin::Service(); }
+
+// A handler that hands the event, with a copy of what it carries, to the adapter on the main
+// thread; nothing happens when the adapter is gone by then.
+template <class Adapter, class Work> auto OnMainThread(Adapter& adapter, Work work) {
+  return [target = engine::Ref<Adapter>(adapter), work](const auto&... args) {
+    ThreadDispatcher::Enqueue([target, work, ... args = args] {
+      if (Adapter* self = target.Get()) work(*self, args...);
+    });
+  };
+}
+
+template <class... Args, class Handler>
+std::function<void()> Subscribe(sdk::ServiceEvent<Args...>& event, Handler handler) {
+  const sdk::EventSubscription subscription = event.Subscribe(std::move(handler));
+  return [&event, subscription] { event.Unsubscribe(subscription); };
+}
+
+void UnsubscribeAll(std::vector<std::function<void()>>& subscriptions) {
+  for (auto& unsubscribe : subscriptions)
+    unsubscribe();
+  subscriptions.clear();
+}
+
+sdk::applovin::Color ToMax(const engine::Color& color) {
+  return {color.r, color.g, color.b, color.a};
+}
+
+} // namespace
+
+// --- Start -------------------------------------------------------------------------------------
+
+void AdNetworkAppLovin::Initialize() {
+  MonetizationLogger::Log("Initializing Applovin...");
+  const auto ads = AdsManager::Instance();
+  auto& max = Max();
+  if (ads->TestAds)
+    if (auto advertisingId = AdsManager::GetAdvertisingID())
+      max.SetTestDeviceAdvertisingIds({*advertisingId});
+  sdkSubscriptions.push_back(Subscribe(
+      max.Events().OnSdkInitialized,
+      OnMainThread(*this, [](AdNetworkAppLovin& self, const auto&) { self.OnSdkInitialized(); })));
+  std::vector<std::string> adUnits;
+  AssignIDs(adUnits);
+  max.SetVerboseLogging(AdConstants::UseLogs());
+  max.SetIsAgeRestrictedUser(ads->IsForFamily);
+  max.SetSdkKey(ads->MaxSDKKey);
+  max.InitializeSdk(adUnits);
+}
+
+void AdNetworkAppLovin::AssignIDs(std::vector<std::string>& adUnits) {
+  const auto ads = AdsManager::Instance();
+  InterstitialID = ads->MaxInterstitial;
+  RewardedID = ads->MaxRewarded;
+  BannerID = ads->MaxBanner;
+  AppopenID = ads->MaxAppopen;
+  adUnits = {InterstitialID, RewardedID, BannerID, AppopenID};
+}
+
+// The service's configuration is not read: a start reported at all counts as a start.
+void AdNetworkAppLovin::OnSdkInitialized() {
+  isInitialized = true;
+  InitializeRewardedAds();
+  Invoke([this] { RequestRewardedAd(); }, FirstRewardedLoadDelay);
+  InitializeBannerAds();
+  InitializeInterstitialAds();
+  if (!AdsManager::Instance()->IsForFamily) InitializeAppOpenAd();
+}
+
+void AdNetworkAppLovin::OnDisable() {
+  if (isInitialized) UnsubscribeAll(sdkSubscriptions);
+}
+
+void AdNetworkAppLovin::OnDestroy() {
+  UnsubscribeAll(sdkSubscriptions);
+  UnsubscribeAll(bannerSubscriptions);
+  UnsubscribeAll(adSubscriptions);
+}
+
+// --- Handlers ----------------------------------------------------------------------------------
+
+AdNetworkAppLovin::InfoHandler AdNetworkAppLovin::Revenue(AdFormat format) {
+  return OnMainThread(*this, [format](AdNetworkAppLovin&, const std::string&, const AdInfo& info) {
+    AnalyticsManager::ReportRevenue_Applovin(info, format);
+  });
+}
+
+// Runs on the service thread: tests and clears the retry flag there, so a failure streak gets
+// exactly one retry however many failures arrive at once.
+AdNetworkAppLovin::ErrorHandler
+AdNetworkAppLovin::RetryOnFail(std::atomic<bool> ThreadFlags::*retry,
+                               void (AdNetworkAppLovin::*request)()) {
+  return [flags = flags, retry, target = engine::Ref<AdNetworkAppLovin>(this),
+          request](const std::string&, const ErrorInfo&) {
+    if (!((*flags).*retry).exchange(false)) return;
+    ThreadDispatcher::Enqueue([target, request] {
+      if (AdNetworkAppLovin* self = target.Get())
+        self->Invoke([self, request] { (self->*request)(); }, RetryDelay);
+    });
+  };
+}
+
+// --- Banner ------------------------------------------------------------------------------------
+
+bool AdNetworkAppLovin::HasBanner() {
+  if (bannerCreated) return bannerLoaded;
+  if (isInitialized) InitializeBannerAds();
+  return false;
+}
+
+void AdNetworkAppLovin::InitializeBannerAds() {
+  if (bannerCreated) return;
+  const auto ads = AdsManager::Instance();
+  auto& events = Max().Events().Banner;
+  // Subscribed before the banner exists: its first load may end on the service thread before
+  // the creating call returns.
+  bannerSubscriptions.push_back(
+      Subscribe(events.OnAdLoadFailed,
+                OnMainThread(*this, [](AdNetworkAppLovin& self, const std::string&,
+                                       const ErrorInfo&) { self.OnBannerLoadFailed(); })));
+  bannerSubscriptions.push_back(Subscribe(
+      events.OnAdLoaded, OnMainThread(*this, [](AdNetworkAppLovin& self, const std::string&,
+                                                const AdInfo&) { self.OnBannerLoaded(); })));
+  bannerSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(AdFormat::Banner)));
+  auto& max = Max();
+  max.CreateBanner(BannerID, ads->MaxBannerPos());
+  max.StartBannerAutoRefresh(BannerID);
+  max.SetBannerExtraParameter(BannerID, "adaptive_banner", "true");
+  max.SetBannerBackgroundColor(BannerID, ToMax(ads->BannerBgColor));
+  bannerCreated = true;
+  // A full banner keeps the service's adaptive full width.
+  if (ads->BannerSize == AdsManager::BannerWidth::Half)
+    max.SetBannerWidth(BannerID, HalfBannerWidth);
+}
+
+void AdNetworkAppLovin::OnBannerLoaded() {
+  bannerLoaded = true;
+  if (const auto& route = AdsManager::Instance()->OnMaxBannerLoaded()) route();
+}
+
+void AdNetworkAppLovin::OnBannerLoadFailed() {
+  bannerLoaded = false;
+  if (const auto& route = AdsManager::Instance()->OnMaxBannerFailed()) route();
+}
+
+void AdNetworkAppLovin::ShowBanner() { Max().ShowBanner(BannerID); }
+
+void AdNetworkAppLovin::HideBanner() {
+  if (isInitialized && bannerCreated) Max().HideBanner(BannerID);
+}
+
+void AdNetworkAppLovin::DestroyBanner() {
+  if (!isInitialized) return;
+  bannerLoaded = false;
+  if (!bannerCreated) return;
+  bannerCreated = false;
+  UnsubscribeAll(bannerSubscriptions);
+  Max().DestroyBanner(BannerID);
+}
+
+// --- Interstitial and rewarded -----------------------------------------------------------------
+
+void AdNetworkAppLovin::InitializeInterstitialAds() {
+  SubscribeFullscreen(Max().Events().Interstitial, &AdNetworkAppLovin::OnInterstitialHidden,
+                      &ThreadFlags::reqInterstitialOnFail, &AdNetworkAppLovin::RequestInterstitial,
+                      AdFormat::Interstitial);
+  RequestInterstitial();
+}
+
+void AdNetworkAppLovin::InitializeRewardedAds() {
+  auto& events = Max().Events().Rewarded;
+  SubscribeFullscreen(events, &AdNetworkAppLovin::OnRewardedHidden, &ThreadFlags::reqRewardedOnFail,
+                      &AdNetworkAppLovin::RequestRewardedAd, AdFormat::Rewarded);
+  adSubscriptions.push_back(Subscribe(events.OnAdReceivedReward,
+                                      OnMainThread(*this, [](AdNetworkAppLovin&, const auto&...) {
+                                        AdsManager::Instance()->InvokeReward();
+                                      })));
+}
+
+void AdNetworkAppLovin::SubscribeFullscreen(sdk::applovin::FullscreenEvents& events,
+                                            void (AdNetworkAppLovin::*onHidden)(),
+                                            std::atomic<bool> ThreadFlags::*retry,
+                                            void (AdNetworkAppLovin::*request)(), AdFormat format) {
+  adSubscriptions.push_back(Subscribe(
+      events.OnAdHidden, OnMainThread(*this, [onHidden](AdNetworkAppLovin& self, const auto&...) {
+        (self.*onHidden)();
+      })));
+  adSubscriptions.push_back(Subscribe(events.OnAdLoadFailed, RetryOnFail(retry, request)));
+  adSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(format)));
+}
+
+bool AdNetworkAppLovin::HasInterstitial(bool doRequest) {
+  return HasFullscreen(&sdk::applovin::MaxSdkService::IsInterstitialReady, InterstitialID,
+                       flags->reqInterstitialOnFail, &AdNetworkAppLovin::RequestInterstitial,
+                       doRequest);
+}
+
+bool AdNetworkAppLovin::HasRewarded(bool doRequest) {
+  return HasFullscreen(&sdk::applovin::MaxSdkService::IsRewardedAdReady, RewardedID,
+                       flags->reqRewardedOnFail, &AdNetworkAppLovin::RequestRewardedAd, doRequest);
+}
+
+// A request starts on every check that finds nothing ready, also while a load is running.
+bool AdNetworkAppLovin::HasFullscreen(
+    bool (sdk::applovin::MaxSdkService::*isReady)(const std::string&), const std::string& adUnitId,
+    std::atomic<bool>& retry, void (AdNetworkAppLovin::*request)(), bool doRequest) {
+  if (!isInitialized) return false;
+  if ((Max().*isReady)(adUnitId)) {
+    retry = true;
+    return true;
+  }
+  if (doRequest) (this->*request)();
+  return false;
+}
+
+void AdNetworkAppLovin::ShowInterstitial() { Max().ShowInterstitial(InterstitialID); }
+
+void AdNetworkAppLovin::ShowRewardedAd() { Max().ShowRewardedAd(RewardedID); }
+
+void AdNetworkAppLovin::RequestInterstitial() { Max().LoadInterstitial(InterstitialID); }
+
+void AdNetworkAppLovin::RequestRewardedAd() { Max().LoadRewardedAd(RewardedID); }
+
+// The format is read before the reward runs: a pending reward makes this a stand-in.
+void AdNetworkAppLovin::OnInterstitialHidden() {
+  const auto ads = AdsManager::Instance();
+  AnalyticsManager::ReportPlacementEvent(AdNetwork::Applovin, ads->InterstitialType());
+  ads->InvokeReward();
+  RequestInterstitial();
+}
+
+// Closing a rewarded advert pays nothing: the reward has its own event.
+void AdNetworkAppLovin::OnRewardedHidden() {
+  AnalyticsManager::ReportPlacementEvent(AdNetwork::Applovin, AdFormat::Rewarded);
+  RequestRewardedAd();
+}
+
+// --- App-open ----------------------------------------------------------------------------------
+
+void AdNetworkAppLovin::InitializeAppOpenAd() {
+  auto& events = Max().Events().AppOpen;
+  // On the service thread: shows the first load after arming, once for the run.
+  const sdk::EventSubscription loaded =
+      events.OnAdLoaded.Subscribe([flags = flags, target = engine::Ref<AdNetworkAppLovin>(this)](
+                                      const std::string&, const AdInfo&) {
+        if (!flags->ShowAppOpenOnLoad.exchange(false)) return;
+        ThreadDispatcher::Enqueue([target] {
+          if (AdNetworkAppLovin* self = target.Get()) self->ShowAppOpen();
+        });
+        Max().Events().AppOpen.OnAdLoaded.Unsubscribe(flags->appOpenLoadedSubscription);
+      });
+  flags->appOpenLoadedSubscription = loaded;
+  adSubscriptions.push_back([&events, loaded] { events.OnAdLoaded.Unsubscribe(loaded); });
+  adSubscriptions.push_back(Subscribe(
+      events.OnAdHidden, OnMainThread(*this, [](AdNetworkAppLovin& self, const std::string&,
+                                                const AdInfo&) { self.OnAppOpenHidden(); })));
+  // On the service thread, so that a show asked for meanwhile already sees it.
+  adSubscriptions.push_back(
+      Subscribe(events.OnAdDisplayed, [flags = flags](const std::string&, const AdInfo&) {
+        flags->m_IsShowingAppOpenAd = true;
+      }));
+  adSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(AdFormat::AppOpen)));
+  RequestAppOpenAd();
+}
+
+void AdNetworkAppLovin::RequestAppOpenAd() { Max().LoadAppOpenAd(AppopenID); }
+
+// The facade's hold-back and its for-families rule apply to its own path; the auto-show path
+// comes here directly.
+void AdNetworkAppLovin::ShowAppOpen() {
+  if (!isInitialized || flags->m_IsShowingAppOpenAd) return;
+  auto& max = Max();
+  if (!max.IsAppOpenAdReady(AppopenID)) {
+    RequestAppOpenAd();
+    return;
+  }
+  AdsManager::Instance()->HideAllBanners();
+  max.ShowAppOpenAd(AppopenID);
+}
+
+void AdNetworkAppLovin::OnAppOpenHidden() {
+  RequestAppOpenAd();
+  flags->m_IsShowingAppOpenAd = false;
+  AdsManager::Instance()->ResumeAllBanners();
+}

@@ -1,0 +1,304 @@
+// The mediation network's adapter against the simulated service, its events on the service
+// thread (at once, or when pumped): the start, what it loads when, the single retry of a failed
+// load, the banner's life, app-open adverts shown on load or on request, and what reaches
+// analytics.
+#include "sdk/applovin/Masked.hpp"
+#include "tests/game/monetization/ads/AdsWorldSupport.hpp"
+
+namespace {
+
+using sdk::Delivery;
+using sdk::applovin::CloseMode;
+using sdk::applovin::Masked;
+using sdk::applovin::MaxSdkService;
+using Names = std::vector<std::string>;
+
+class AdNetworkAppLovinThreads : public AdsWorld, public ::testing::WithParamInterface<Delivery> {
+protected:
+  AdNetworkAppLovinThreads() : AdsWorld(GetParam()) {}
+
+  // The service calls so far, by name, in order.
+  static Names CallNames() {
+    Names names;
+    for (const auto& call : Max().Calls().All())
+      names.push_back(call.name);
+    return names;
+  }
+
+  // The AppMetrica ad types of the revenue reports so far.
+  static Names RevenueTypes() {
+    Names types;
+    for (const auto& call : sdk::appmetrica::Service().Calls().All("ReportAdRevenue"))
+      types.push_back(call.args["adType"].get<std::string>());
+    return types;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Delivery, AdNetworkAppLovinThreads,
+                         ::testing::Values(Delivery::Threaded, Delivery::Pumped),
+                         [](const auto& info) {
+                           return info.param == Delivery::Threaded ? "Threaded" : "Pumped";
+                         });
+
+TEST_P(AdNetworkAppLovinThreads, BeforeTheServiceStartedNothingIsReadyAndNothingIsAsked) {
+  applovin->Initialize();
+  Max().Calls().Clear();
+  EXPECT_FALSE(applovin->HasInterstitial(true));
+  EXPECT_FALSE(applovin->HasRewarded(true));
+  EXPECT_FALSE(applovin->HasBanner());
+  applovin->ShowAppOpen();
+  applovin->HideBanner();
+  applovin->DestroyBanner();
+  EXPECT_EQ(CallNames(), Names{});
+}
+
+TEST_P(AdNetworkAppLovinThreads, TheStartRegistersTheTestDeviceThenStartsTheServiceWithTheUnits) {
+  struct Case {
+    const char* name;
+    bool testAds;
+    bool idQueryFails;
+    bool registers;
+  };
+  const Case cases[] = {{"test mode", true, false, true},
+                        {"test mode without an id", true, true, false},
+                        {"live", false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    ads->TestAds = c.testAds;
+    ads->IsForFamily = true;
+    if (c.idQueryFails) sdk::android::Bridge().SetActivityPresent(false);
+    applovin->Initialize();
+
+    Names expected{"SetVerboseLogging", "SetIsAgeRestrictedUser", "SetSdkKey", "InitializeSdk"};
+    if (c.registers) expected.insert(expected.begin(), "SetTestDeviceAdvertisingIds");
+    EXPECT_EQ(CallNames(), expected);
+    EXPECT_EQ(Max().TestDeviceAdvertisingIds(),
+              c.registers ? Names{sdk::android::Bridge().AdvertisingId()} : Names{});
+    EXPECT_TRUE(Max().VerboseLogging()) << "the kit's logs are on";
+    EXPECT_EQ(Max().IsAgeRestrictedUser(), true);
+    EXPECT_EQ(Max().Calls().Last("SetSdkKey")->args["sdkKey"], Masked(kSdkKey));
+    EXPECT_EQ(Max().Calls().Last("InitializeSdk")->args["adUnitIds"],
+              engine::Json({Masked(kInterUnit), Masked(kRewardedUnit), Masked(kBannerUnit),
+                            Masked(kAppOpenUnit)}));
+    sdk::android::Bridge().SetActivityPresent(true);
+  }
+  EXPECT_TRUE(sdk::android::Bridge().Calls().Count("BVMonetization.logMessage") > 0);
+  EXPECT_EQ(sdk::android::Bridge().Calls().Last("BVMonetization.logMessage")->args["message"],
+            "Initializing Applovin...");
+}
+
+TEST_P(AdNetworkAppLovinThreads, OnceStartedItLoadsAtOnceExceptTheRewardedAdvertFiveSecondsLater) {
+  StartMediation();
+  EXPECT_EQ(MaxCalls("LoadInterstitial"), 1u);
+  EXPECT_EQ(MaxCalls("LoadAppOpenAd"), 1u);
+  EXPECT_EQ(MaxCalls("CreateBanner"), 1u);
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), 0u);
+
+  engine::Time::SetTimeScale(0);
+  world.RunSeconds(10);
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), 0u) << "the wait stands still at time scale 0";
+  engine::Time::SetTimeScale(1);
+  world.RunSeconds(4.9);
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), 0u);
+  world.RunSeconds(0.2);
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), 1u);
+  Settle();
+  EXPECT_TRUE(applovin->HasRewarded(false));
+}
+
+TEST_P(AdNetworkAppLovinThreads, TheBannerIsCreatedAtTheFacadesPlaceColourAndWidth) {
+  for (auto width : {AdsManager::BannerWidth::Full, AdsManager::BannerWidth::Half}) {
+    SCOPED_TRACE(static_cast<int>(width));
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    ads->BannerPos = AdPosition::TopRight;
+    ads->BannerBgColor = {0.25f, 0.5f, 0.75f, 1};
+    ads->BannerSize = width;
+    StartMediation();
+    const auto view = Max().AdView(kBannerUnit);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->position, sdk::applovin::BannerPosition::TopRight);
+    EXPECT_TRUE(view->autoRefresh);
+    EXPECT_EQ(view->extraParameters.at("adaptive_banner"), "true");
+    ASSERT_TRUE(view->backgroundColor);
+    EXPECT_EQ(view->backgroundColor->b, 0.75f);
+    EXPECT_EQ(MaxCalls("SetBannerWidth"), width == AdsManager::BannerWidth::Half ? 1u : 0u);
+    EXPECT_EQ(view->width,
+              width == AdsManager::BannerWidth::Half ? std::optional<float>(320) : std::nullopt);
+    EXPECT_TRUE(applovin->HasBanner()) << "created and loaded";
+    EXPECT_FALSE(view->visible) << "the facade decides whether it shows";
+  }
+}
+
+TEST_P(AdNetworkAppLovinThreads, ADestroyedBannerIsCreatedAnewByTheNextBannerCheck) {
+  StartMediation();
+  applovin->DestroyBanner();
+  EXPECT_FALSE(Max().AdView(kBannerUnit));
+  EXPECT_EQ(Max().Events().Banner.OnAdLoaded.Count(), 0u) << "its handlers went with it";
+
+  EXPECT_FALSE(applovin->HasBanner());
+  EXPECT_EQ(MaxCalls("CreateBanner"), 2u);
+  Settle();
+  EXPECT_TRUE(applovin->HasBanner());
+}
+
+// One retry per failure streak, two seconds of game time later; a readiness check that finds
+// an advert ready arms it again.
+TEST_P(AdNetworkAppLovinThreads, AFailedLoadIsRetriedOnceUntilAReadyAdvertArmsTheRetryAgain) {
+  struct Format {
+    const char* name;
+    const std::string& unit;
+    const char* load;
+    bool (AdNetworkAppLovin::*has)(bool);
+  };
+  const Format formats[] = {
+      {"interstitial", kInterUnit, "LoadInterstitial", &AdNetworkAppLovin::HasInterstitial},
+      {"rewarded", kRewardedUnit, "LoadRewardedAd", &AdNetworkAppLovin::HasRewarded},
+  };
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    Max().SetLoadOutcome(f.unit, MaxSdkService::NoFill());
+    StartMediation();
+    if (f.unit == kRewardedUnit) {
+      world.RunSeconds(5); // the first rewarded load
+      Settle();
+    }
+    const auto loads = [&] { return MaxCalls(f.load); };
+    ASSERT_EQ(loads(), 1u);
+
+    world.RunSeconds(1.9);
+    EXPECT_EQ(loads(), 1u);
+    world.RunSeconds(0.2);
+    EXPECT_EQ(loads(), 2u) << "the retry, 2 s after the failure";
+    Settle();
+    world.RunSeconds(30);
+    EXPECT_EQ(loads(), 2u) << "a failed retry is not retried";
+
+    EXPECT_FALSE((applovin->*f.has)(true));
+    Settle();
+    world.RunSeconds(3);
+    EXPECT_EQ(loads(), 3u) << "a check's load fails without a retry";
+
+    Max().SetLoadOutcome(f.unit, sdk::Outcome::Success());
+    (applovin->*f.has)(true);
+    Settle();
+    EXPECT_TRUE((applovin->*f.has)(false)) << "this check arms the retry again";
+    Max().SetLoadOutcome(f.unit, MaxSdkService::NoFill());
+    Max().Expire(f.unit);
+    (applovin->*f.has)(true);
+    Settle();
+    world.RunSeconds(2.1);
+    EXPECT_EQ(loads(), 6u) << "the check's load, then its retry";
+    ExpectNoFailures();
+  }
+}
+
+TEST_P(AdNetworkAppLovinThreads, WithAutoShowArmedOnlyTheFirstAppOpenLoadShowsByItself) {
+  Max().SetCloseMode(kAppOpenUnit, CloseMode::OnClose);
+  StartMediation();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 0u) << "disarmed: the load waits";
+
+  applovin->ShowAppOpenOnLoad = true;
+  Max().Expire(kAppOpenUnit);
+  applovin->ShowAppOpen(); // finds none ready and asks for one
+  Settle();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 1u) << "the load after arming shows at once";
+  EXPECT_FALSE(applovin->ShowAppOpenOnLoad);
+
+  applovin->ShowAppOpen();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 1u) << "one is on screen";
+
+  Max().CloseShownAd();
+  Settle();
+  EXPECT_EQ(MaxCalls("LoadAppOpenAd"), 3u) << "closing starts the next load";
+  applovin->ShowAppOpenOnLoad = true;
+  Max().Expire(kAppOpenUnit);
+  applovin->ShowAppOpen();
+  Settle();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 1u) << "only one load a run shows by itself";
+  EXPECT_TRUE(applovin->ShowAppOpenOnLoad);
+  EXPECT_EQ(Max().Events().AppOpen.OnAdLoaded.Count(), 0u);
+}
+
+TEST_P(AdNetworkAppLovinThreads, AnAppOpenRequestWithNothingReadyLoadsAndHidesNoBanner) {
+  Max().SetLoadOutcome(kAppOpenUnit, MaxSdkService::NoFill());
+  StartMediation();
+  ads->ShowBanner();
+  admob->calls.clear();
+  applovin->ShowAppOpen();
+  EXPECT_EQ(MaxCalls("LoadAppOpenAd"), 2u);
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 0u);
+  EXPECT_TRUE(ads->BannerStatus);
+  EXPECT_TRUE(admob->calls.empty());
+}
+
+TEST_P(AdNetworkAppLovinThreads, ARewardedAdvertClosedWithoutTheRewardLeavesTheActionPending) {
+  Max().SetGrantsReward(kRewardedUnit, false);
+  StartMediation();
+  world.RunSeconds(5);
+  Settle();
+  int rewards = 0;
+  ads->ShowRewarded([&] { ++rewards; }, "UnlockMode");
+  Settle();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(ads->InterstitialType(), AdFormat::RewardedInt);
+  EXPECT_EQ(Events("Placements"), Names{R"({"Rewarded":"UnlockMode"})"});
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), 2u) << "closing starts the next load";
+}
+
+TEST_P(AdNetworkAppLovinThreads, EveryPaidImpressionIsReportedWithTheFormatOfItsAdvert) {
+  Max().SetLoadOutcome(kRewardedUnit, MaxSdkService::NoFill());
+  StartMediation();
+  ads->ShowBanner(); // a loaded banner coming on screen pays
+  Settle();
+  ads->ShowRewarded([] {}, "Drive RewardAd"); // served by the interstitial
+  Settle();
+  Max().SetLoadOutcome(kRewardedUnit, sdk::Outcome::Success());
+  applovin->HasRewarded(true);
+  Settle();
+  world.RunSeconds(11);
+  ads->ShowRewarded([] {}, "Drive RewardAd");
+  Settle();
+  applovin->ShowAppOpen();
+  Settle();
+  EXPECT_EQ(RevenueTypes(), (Names{"Banner", "Interstitial", "Rewarded", "Other", "Banner"}))
+      << "the banner pays again when it comes back after the app-open advert";
+  EXPECT_EQ(sdk::appmetrica::Service().Calls().All("ReportAdRevenue")[1].args["adPlacementName"],
+            "drive rewardad")
+      << "an interstitial standing in reports its revenue as an interstitial";
+}
+
+TEST_P(AdNetworkAppLovinThreads, DisablingTheStartedAdapterDropsOnlyItsStartHandler) {
+  applovin->Initialize();
+  applovin->SetEnabled(false);
+  EXPECT_EQ(Max().Events().OnSdkInitialized.Count(), 1u) << "before the start it keeps it";
+  applovin->SetEnabled(true);
+  Settle();
+  applovin->SetEnabled(false);
+  EXPECT_EQ(Max().Events().OnSdkInitialized.Count(), 0u);
+  EXPECT_GT(Max().Events().Interstitial.OnAdHidden.Count(), 0u);
+}
+
+TEST_P(AdNetworkAppLovinThreads, ADestroyedAdapterLeavesNoHandlerBehind) {
+  StartMediation();
+  engine::DestroyImmediate(applovin->gameObject());
+  const auto& events = Max().Events();
+  EXPECT_EQ(events.OnSdkInitialized.Count() + events.Banner.OnAdLoaded.Count() +
+                events.Interstitial.OnAdLoadFailed.Count() + events.Rewarded.OnAdHidden.Count() +
+                events.AppOpen.OnAdDisplayed.Count(),
+            0u);
+  Max().RaiseHidden(sdk::applovin::AdFormat::Interstitial, kInterUnit);
+  Deliver();
+  world.Frame();
+  EXPECT_EQ(MaxCalls("LoadInterstitial"), 1u);
+  ExpectNoFailures();
+}
+
+} // namespace
