@@ -17,6 +17,7 @@
 #include "engine/ui/RegisterUiTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/foundation/RegisterFoundationTypes.hpp"
+#include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
@@ -98,6 +99,7 @@ int RunPlayer(const PlayerOptions& options) {
     return 1;
   }
   MobileToastView::Create();
+  AdPanelView::Create();
   engine::SceneManager::LoadScene(0);
 
   const double frameTime = 1.0 / options.frameRate;
