@@ -17,6 +17,7 @@
 #include "engine/ui/RegisterUiTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/foundation/RegisterFoundationTypes.hpp"
+#include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
@@ -46,6 +47,7 @@ void RegisterTypes() {
   engine::RegisterNavTypes();
   RegisterFoundationTypes();
   RegisterVehicleTypes();
+  RegisterLevelTypes();
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();

@@ -1,0 +1,5 @@
+#include "game/levels/GamePlayHandler.hpp"
+
+void GamePlayHandler::Awake() {
+  if (!m_Instance) m_Instance = this;
+}

@@ -1,0 +1,18 @@
+#include "game/vehicles/DummyCargoFans.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/vehicles/DeltaPosition.hpp"
+
+void DummyCargoFans::Start() {
+  if (!RotateFans) return;
+  deltaPos = GetComponent<DeltaPosition>();
+  fansCount = static_cast<int>(fans.size());
+}
+
+void DummyCargoFans::Update() {
+  if (!RotateFans) return;
+  rot.z -= deltaPos->DeltaPos + IdleRotSpeed * engine::Time::DeltaTime();
+  for (int i = 0; i < fansCount; ++i)
+    fans[static_cast<size_t>(i)]->SetLocalEulerAngles(rot);
+}

@@ -1,0 +1,279 @@
+// The drive model on the touch controls: scripted pedal touches in a gameplay test scene, and
+// what the model sends to the wheels and what the wheels make of it.
+#include "game/vehicles/CarController.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Vec.hpp"
+#include "game/vehicles/CarCamera.hpp"
+#include "tests/game/levels/GameplayTestScene.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kSettle = 0.5; // a spawned vehicle rests on its springs
+
+// Front wheels 0 and 1 steer, rear wheels 2 and 3 drive.
+WheelCollider& Wheel(const CarController& car, int index) {
+  return *car.CarWheels.at(static_cast<size_t>(index))->wheelCollider;
+}
+
+// Degrees, -180..180, positive to the right.
+float Yaw(const CarController& car) {
+  return Mathf::DeltaAngle(0, car.transform().eulerAngles().y);
+}
+
+// The part of the vehicle's weight and downforce that its springs carry, in newtons.
+float WheelLoad(const CarController& car) {
+  float load = 0;
+  for (auto& wheel : car.CarWheels)
+    if (WheelHit hit; wheel->wheelCollider->GetGroundHit(hit)) load += hit.force;
+  return load;
+}
+
+void Hold(std::initializer_list<const char*> controls, double seconds) {
+  for (const char* control : controls)
+    GameplayWorld::Script().Hold(control, seconds);
+}
+
+TEST(Driving, ThrottleRaisesTheSpeedUpToMaxSpeedAndNoFurther) {
+  GameplayWorld world;
+  world.Load();
+  CarController& car = world.Spawn();
+  world.RunSeconds(kSettle);
+  Hold({"Throttle"}, 8);
+  world.RunSeconds(1);
+  EXPECT_EQ(Wheel(car, 2).motorTorque, 500) << "the motor torque shared by the two rear wheels";
+  EXPECT_EQ(Wheel(car, 0).motorTorque, 0);
+
+  float lastSecond = car.speed;
+  float top = 0;
+  for (int frame = 0; frame < 6 * 64; ++frame) {
+    world.Frame();
+    top = std::max(top, car.speed);
+    if (car.speed > car.maxSpeed) {
+      EXPECT_EQ(Wheel(car, 2).motorTorque, 0) << "cut above maxSpeed";
+    }
+    if (frame % 64 != 63 || lastSecond > car.maxSpeed - 6) continue;
+    EXPECT_GT(car.speed, lastSecond + 4) << "about 1.5 m/s² below maxSpeed";
+    lastSecond = car.speed;
+  }
+  EXPECT_GT(car.speed, car.maxSpeed - 1);
+  EXPECT_LT(top, car.maxSpeed + 0.3f);
+  EXPECT_NEAR(car.transform().position().x, 0, 0.01f) << "straight ahead";
+}
+
+TEST(Driving, ReversingDrivesBackwardsAndTurnsTheCameraRound) {
+  GameplayWorld world;
+  world.Load();
+  CarController& car = world.Spawn();
+  auto& rig = world.Find<CarCamera>("RccCam").transform();
+  // Seen from above: +1 when the camera looks the vehicle's way, -1 when it looks back at it.
+  auto facing = [&] {
+    auto flat = [](Vector3 v) { return Vec::Normalized(Vec::ProjectOnPlane(v, Vec::Up)); };
+    return Vec::Dot(flat(rig.forward()), flat(car.transform().forward()));
+  };
+  world.RunSeconds(kSettle);
+  EXPECT_GT(facing(), 0.999f);
+
+  Hold({"Reverse"}, 4);
+  world.RunSeconds(0.25);
+  EXPECT_EQ(car.direction, -1);
+  EXPECT_EQ(Wheel(car, 3).motorTorque, -500);
+  world.RunSeconds(3.5);
+  EXPECT_LT(car.signedSpeed, -5);
+  EXPECT_LT(car.localVelocity().z, -1.5f);
+  EXPECT_LT(facing(), -0.999f);
+  EXPECT_TRUE(car.reversingSound->isPlaying());
+  EXPECT_FLOAT_EQ(car.reversingSound->volume, car.speed / car.maxSpeed);
+
+  world.RunSeconds(0.5); // released
+  Hold({"Throttle"}, 5);
+  world.RunSeconds(5);
+  EXPECT_GT(car.signedSpeed, 5);
+  EXPECT_GT(facing(), 0.999f) << "driving forward turns it back";
+  EXPECT_FALSE(car.reversingSound->isPlaying());
+  EXPECT_EQ(car.reversingSound->volume, 0);
+}
+
+TEST(Driving, SteeringTurnsThePathTowardTheHeldButton) {
+  struct Case {
+    const char* button;
+    float side; // +1 right
+  };
+  for (const Case& c : {Case{"Right", 1}, Case{"Left", -1}}) {
+    GameplayWorld world;
+    world.Load();
+    CarController& car = world.Spawn();
+    world.RunSeconds(kSettle);
+    Hold({"Throttle", c.button}, 3);
+    world.RunSeconds(0.5);
+    EXPECT_EQ(Wheel(car, 0).steerAngle, c.side * car.maxSteerAngle) << c.button;
+    EXPECT_EQ(Wheel(car, 2).steerAngle, 0) << c.button;
+    world.RunSeconds(2.5);
+    EXPECT_GT(c.side * Yaw(car), 30) << c.button;
+    EXPECT_GT(c.side * car.transform().position().x, 1) << c.button;
+  }
+}
+
+TEST(Driving, DriftTorqueTurnsTheVehicleFurtherWhileAPedalIsDown) {
+  struct Case {
+    std::initializer_list<const char*> held;
+    float sign; // of the drifting vehicle's extra yaw
+  };
+  const Case cases[] = {{{"Throttle", "Right"}, 1}, {{"Reverse", "Right"}, -1}, {{"Right"}, 0}};
+  for (const Case& c : cases) {
+    GameplayWorld world;
+    world.Load();
+    CarController& drifting = world.Spawn({-10, GameplayWorld::kRestHeight, 0});
+    CarController& gripping = world.Spawn({10, GameplayWorld::kRestHeight, 0});
+    gripping.driftTorque = 0;
+    world.RunSeconds(kSettle);
+    Hold(c.held, 1.5);
+    world.RunSeconds(1.5);
+    float extra = Yaw(drifting) - Yaw(gripping);
+    if (c.sign == 0) {
+      EXPECT_NEAR(extra, 0, 0.01f) << "no drift torque without a pedal";
+      EXPECT_NEAR(Yaw(drifting), 0, 0.01f);
+    } else {
+      EXPECT_GT(c.sign * extra, 1) << *c.held.begin();
+    }
+  }
+}
+
+TEST(Driving, DownforcePressesTheWheelsInProportionToForwardSpeedOnly) {
+  GameplayWorld world;
+  world.Load();
+  CarController& plain = world.Spawn({-10, GameplayWorld::kRestHeight, 0});
+  CarController& pressed = world.Spawn({10, GameplayWorld::kRestHeight, 0});
+  plain.downForce = 0;
+  pressed.downForce = 1000; // N per m/s
+  world.RunSeconds(kSettle);
+  Hold({"Throttle"}, 4);
+  world.RunSeconds(4);
+  const float forward = pressed.localVelocity().z;
+  ASSERT_GT(forward, 5);
+  EXPECT_NEAR(WheelLoad(pressed) - WheelLoad(plain), 1000 * forward, 50 * forward);
+
+  world.RunSeconds(0.5);
+  Hold({"Reverse"}, 6);
+  world.RunSeconds(6);
+  ASSERT_LT(pressed.localVelocity().z, -1);
+  EXPECT_NEAR(WheelLoad(pressed), WheelLoad(plain), 20) << "none while reversing";
+}
+
+TEST(Driving, TheOppositePedalAtSpeedBrakesHardThenDrivesTheOtherWay) {
+  GameplayWorld world;
+  world.Load();
+  CarController& car = world.Spawn();
+  world.RunSeconds(kSettle);
+  Hold({"Throttle"}, 6);
+  world.RunSeconds(6);
+  ASSERT_GT(car.speed, 24);
+  Hold({"Reverse"}, 4);
+  world.RunSeconds(0.5);
+  // The reverse torque alone would take off less than 4 km/h here; the damping takes 4 % a step.
+  EXPECT_LT(car.speed, 12);
+  world.RunSeconds(3.5);
+  EXPECT_LT(car.signedSpeed, -5) << "below 5 km/h the pedal simply reverses";
+}
+
+TEST(Driving, AFrozenVehicleRevsItsEngineAndSendsTorqueButStaysPut) {
+  GameplayWorld world;
+  world.Load();
+  CarController& running = world.Spawn({-5, GameplayWorld::kRestHeight, 0});
+  CarController& off = world.Spawn({5, GameplayWorld::kRestHeight, 0});
+  off.engineRunning = false;
+  world.RunSeconds(kSettle);
+  const Vector3 parked = running.transform().position();
+  for (CarController* car : {&running, &off})
+    car->rigid->SetIsKinematic(true);
+
+  auto expectRpmAndSounds = [&](float rpm, const char* when) {
+    for (CarController* car : {&running, &off}) {
+      EXPECT_NEAR(car->engineRPMRaw, rpm, 1) << when;
+      const float ratio = car->engineRPM / car->maxEngineRPM;
+      const bool on = car->engineRunning;
+      EXPECT_FLOAT_EQ(car->engineSoundIdle->volume, on ? 0.85f * (1 - ratio) : 0) << when;
+      EXPECT_FLOAT_EQ(car->engineSoundIdle->pitch, on ? Mathf::Lerp(0.75f, 1.75f, ratio) : 0);
+      EXPECT_EQ(car->engineSoundHigh->pitch, 0) << "standing still";
+      EXPECT_EQ(car->brakeSound->volume, 0) << "no control feeds the brake";
+    }
+  };
+  // The engine spring starts from rest in every step, so it closes about 4 % of the gap a step.
+  world.RunSeconds(5);
+  expectRpmAndSounds(1000, "idle");
+
+  Hold({"Throttle"}, 6);
+  float highest = 0;
+  for (int frame = 0; frame < 5 * 64; ++frame) {
+    world.Frame();
+    highest = std::max(highest, running.engineRPMRaw);
+  }
+  expectRpmAndSounds(6525, "full throttle, wheels at rest"); // Lerp(1000, 7500, 0.85)
+  EXPECT_LE(highest, running.maxEngineRPM + 500);
+  EXPECT_EQ(Wheel(running, 2).motorTorque, 500);
+  EXPECT_EQ(running.transform().position(), parked);
+
+  world.RunSeconds(6);
+  expectRpmAndSounds(1000, "released");
+}
+
+TEST(Driving, StartMakesTheFiveSoundsUnderOneContainer) {
+  GameplayWorld world;
+  world.Load();
+  CarController& car = world.Spawn({3, GameplayWorld::kRestHeight, 7}, 90);
+  world.Frame();
+  struct Expected {
+    const char* name;
+    float minDistance, maxDistance;
+    bool loop, playing;
+  };
+  const Expected sounds[] = {{"Engine Start AudioSource", 1, 10, false, true},
+                             {"Engine Sound High AudioSource", 5, 50, true, true},
+                             {"Engine Sound Idle AudioSource", 5, 25, true, true},
+                             {"Reverse Sound AudioSource", 10, 50, true, false},
+                             {"Brake Sound AudioSource", 1, 10, true, true}};
+  Transform* container = car.transform().Find("All Audio Sources");
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(container->childCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    const Expected& e = sounds[i];
+    Transform& child = *container->GetChild(i);
+    EXPECT_EQ(child.gameObject().name(), e.name);
+    auto& source = *child.gameObject().GetComponent<AudioSource>();
+    EXPECT_EQ(source.minDistance, e.minDistance) << e.name;
+    EXPECT_EQ(source.maxDistance, e.maxDistance) << e.name;
+    EXPECT_EQ(source.loop, e.loop) << e.name;
+    EXPECT_EQ(source.isPlaying(), e.playing) << e.name;
+    EXPECT_EQ(source.spatialBlend, 1) << e.name;
+    EXPECT_EQ(source.dopplerLevel, 0.5f) << e.name;
+    EXPECT_LT(Vec::Distance(child.position(), car.transform().TransformPoint({0, 0, 1.5f})), 1e-4f);
+  }
+  world.RunSeconds(1.1);
+  EXPECT_EQ(container->childCount(), 4) << "the start sound goes when its clip has played";
+  EXPECT_FALSE(car.engineStartSound);
+}
+
+TEST(Driving, AMissingChaseCameraOrCentreOfMassIsLoggedOnceAndTheVehicleStillDrives) {
+  ScopedLogCapture log;
+  GameplayWorld world;
+  world.Load({.controller = false});
+  CarController& car = world.Spawn();
+  car.COM.Reset();
+  world.RunSeconds(kSettle);
+  Hold({"Throttle"}, 2);
+  world.RunSeconds(2);
+  EXPECT_GT(car.speed, 8);
+  for (const char* missing : {"CarController on 'Jeep(Clone)' has no chase camera",
+                              "CarController on 'Jeep(Clone)' has no centre-of-mass object",
+                              "TouchField on 'TouchField' has no chase camera"}) {
+    EXPECT_EQ(LinesStartingWith(*log, missing), 1) << missing;
+  }
+}
+
+} // namespace

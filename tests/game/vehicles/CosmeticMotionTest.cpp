@@ -1,0 +1,116 @@
+// The dummy cargo of a carrier vehicle and the cosmetic motion of tyres, tracks, propellers and
+// props, driven by their objects' own travel.
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Material.hpp"
+#include "game/vehicles/DummyCargoFans.hpp"
+#include "game/vehicles/DummyTankChain.hpp"
+#include "game/vehicles/DummyVehicleTyre.hpp"
+#include "game/vehicles/RotateObject.hpp"
+#include "game/vehicles/SpawnDummyVehicles.hpp"
+#include "tests/game/levels/GameplayTestScene.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kDummyJeep = R"({"object": {"name": "DummyJeep", "position": [0, 0.5, 1],
+  "rotation": [0, 30, 0], "components": [{"type": "DeltaPosition", "fields": {"Speed": 100}},
+    {"type": "DummyVehicleTyre", "fields": {"RotateTyres": true, "tyres": [{"ref": 2}, {"ref": 3}]}}],
+  "children": [{"id": 2, "name": "TyreL", "rotation": [0, 0, 90]}, {"id": 3, "name": "TyreR"}]}})";
+
+constexpr const char* kDummyTank = R"({"object": {"id": 1, "name": "DummyTank",
+  "position": [0, 0.5, -1], "components": [{"type": "DeltaPosition", "fields": {"Speed": 1}},
+    {"type": "MeshRenderer", "fields": {"sharedMaterials": ["DummyTrack"]}},
+    {"type": "DummyTankChain", "fields": {"RotateChains": true, "chainRenderer": {"ref": 1}}}]}})";
+
+// A cargo plane of sorts: propellers that idle at 90 degrees a second, and the two spawn points.
+constexpr const char* kCarrier = R"({"name": "Carrier", "components": [
+    {"type": "DeltaPosition", "fields": {"Speed": 100}},
+    {"type": "DummyCargoFans", "fields": {"RotateFans": true, "IdleRotSpeed": 90, "fans": [{"ref": 11}]}},
+    {"type": "SpawnDummyVehicles", "fields": {"DummyJeep": {"template": "Dummies/Jeep"},
+      "JeepSpawnPt": {"ref": 12}, "DummyTank": {"template": "Dummies/Tank"}, "TankSpawnPt": {"ref": 13}}}],
+  "children": [{"id": 11, "name": "Propeller"}, {"id": 12, "name": "JeepSpawnPt", "position": [0, 1, 3]},
+    {"id": 13, "name": "TankSpawnPt", "position": [0, 1, -3]}]})";
+
+// -1, 0 or +1, with a margin for rounding.
+int SignOf(float value) { return value > 1e-2f ? 1 : value < -1e-2f ? -1 : 0; }
+
+struct Cargo {
+  Cargo() {
+    Material::Add(std::make_shared<Material>("DummyTrack"));
+    world.AddTemplate("Dummies/Jeep", kDummyJeep);
+    world.AddTemplate("Dummies/Tank", kDummyTank);
+    world.Load({.objects = {kCarrier}});
+    carrier = &GameplayWorld::Find("Carrier").transform();
+  }
+  SpawnDummyVehicles& Spawner() const {
+    return *carrier->gameObject().GetComponent<SpawnDummyVehicles>();
+  }
+  Transform& SpawnPoint(const char* name) const { return *carrier->Find(name); }
+
+  GameplayWorld world;
+  Transform* carrier = nullptr;
+};
+
+TEST(DummyVehicles, EachCreateAddsAJeepAndATankPosedLocallyUnderTheSpawnPoints) {
+  Cargo cargo;
+  cargo.Spawner().Create();
+  cargo.Spawner().Create();
+  for (const char* point : {"JeepSpawnPt", "TankSpawnPt"})
+    EXPECT_EQ(cargo.SpawnPoint(point).childCount(), 2) << point;
+  for (int i = 0; i < 2; ++i) {
+    Transform& jeep = *cargo.SpawnPoint("JeepSpawnPt").GetChild(i);
+    EXPECT_EQ(jeep.localPosition(), Vector3(0, 0.5f, 1));
+    EXPECT_LT(Quat::Angle(jeep.localRotation(), Quat::Euler(0, 30, 0)), 1e-3f);
+  }
+}
+
+TEST(DummyVehicles, TyresTracksAndPropellersFollowTheCarriersTravel) {
+  struct Case {
+    float velocity; // m/s along the carrier's forward axis
+    int sign;
+  };
+  for (const Case& c : {Case{5, 1}, Case{-5, -1}, Case{0, 0}}) {
+    Cargo cargo;
+    cargo.Spawner().Create();
+    cargo.world.Frame();
+    auto& fans = *cargo.carrier->gameObject().GetComponent<DummyCargoFans>();
+    const float idleStart = fans.rot.z;
+    for (int frame = 0; frame < 64; ++frame) {
+      const float step = c.velocity * static_cast<float>(TestWorld::kFrame);
+      cargo.carrier->SetPosition(cargo.carrier->position() + cargo.carrier->forward() * step);
+      cargo.world.Frame();
+    }
+    auto& jeep =
+        *cargo.SpawnPoint("JeepSpawnPt").GetChild(0)->gameObject().GetComponent<DummyVehicleTyre>();
+    auto& tank =
+        *cargo.SpawnPoint("TankSpawnPt").GetChild(0)->gameObject().GetComponent<DummyTankChain>();
+    EXPECT_EQ(SignOf(jeep.rot.x), c.sign) << c.velocity;
+    EXPECT_EQ(SignOf(tank.offset.y), c.sign) << c.velocity;
+    EXPECT_EQ(Material::Load("DummyTrack")->mainTextureOffset(), tank.offset);
+    for (auto& tyre : jeep.tyres)
+      EXPECT_LT(Quat::Angle(tyre->localRotation(), Quat::Euler(jeep.rot)), 1e-2f)
+          << "all tyres share the one angle";
+    // 90 degrees in the second of travel even standing still, more when travelling forward.
+    const float byTravel = fans.rot.z - idleStart + 90;
+    EXPECT_EQ(SignOf(-byTravel), c.sign) << c.velocity;
+    EXPECT_LT(Quat::Angle(fans.fans[0]->localRotation(), Quat::Euler(fans.rot)), 1e-2f);
+  }
+}
+
+TEST(RotatingProps, APropSpinsAboutItsOwnZAxisInThePhysicsStep) {
+  GameplayWorld world;
+  world.Load({.objects = {R"({"name": "Windmill", "rotation": [0, 90, 0], "components": [
+    {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "RotateObject"}]})"}});
+  world.Frames(50, 0.02);
+  const Quaternion turned = GameplayWorld::Find("Windmill").transform().rotation();
+  EXPECT_LT(Quat::Angle(turned, Quat::Euler(0, 90, 0) * Quat::Euler(0, 0, 25)), 0.05f)
+      << "25 degrees in a second";
+}
+
+} // namespace

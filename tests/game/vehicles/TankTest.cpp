@@ -1,0 +1,120 @@
+// The tank's one shot (camera bounce, explosion, fade into the complete panel) and the scrolling
+// of its track with its travel.
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/levels/UIManager.hpp"
+#include "game/vehicles/TankChain.hpp"
+#include "game/vehicles/TankShoot.hpp"
+#include "tests/game/levels/GameplayTestScene.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// The bounce rises to the full 1.5 degrees at half time and settles back at rest.
+constexpr const char* kGun = R"({"name": "TankGun", "components": [{"type": "TankShoot",
+  "fields": {"Camera": {"ref": 202}, "CamAnim": [[0, 0], [0.5, 1], [1, 0]], "duration": 1}}]})";
+
+constexpr const char* kTrack = R"(,
+  {"type": "MeshRenderer", "fields": {"sharedMaterials": ["TankBody", "TankTrack"]}},
+  {"type": "TankChain", "fields": {"chainRenderer": {"ref": 1}, "matIndex": 1}})";
+
+class Tank : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* name : {"TankBody", "TankTrack"})
+      Material::Add(std::make_shared<Material>(name));
+    world.AddTemplate("Vehicles/Tank", gameplay_scene::Jeep("Tank", kTrack));
+    world.Load({.objects = {kGun}});
+  }
+
+  static int Playing(const std::string& clip) {
+    int count = 0;
+    for (const HeardVoice& voice : AudioMixer::Current().Voices())
+      count += voice.clip->name() == clip;
+    return count;
+  }
+  static GameObject& Screen(const char* name) {
+    return GameplayWorld::Find("ScreenCanvas").transform().Find(name)->gameObject();
+  }
+  // The bounce as a pitch of the camera, degrees (negative: up).
+  static float CameraPitch() {
+    return Mathf::DeltaAngle(0, GameplayWorld::Find("Camera").transform().localEulerAngles().x);
+  }
+  // The press lands in the next frame; the pulse is the frame after it.
+  void Shoot() {
+    GameplayWorld::Script().Tap("Shoot");
+    world.Frames(2);
+  }
+
+  GameplayWorld world;
+};
+
+TEST_F(Tank, EachShotBouncesSoundsAndFadesAndTheCompletePanelOpensOnce) {
+  UIManager::Instance()->CollectedCoins = 1500;
+  Shoot();
+  EXPECT_EQ(Playing("Explosion"), 1);
+  EXPECT_LT(CameraPitch(), 0);
+  EXPECT_TRUE(Screen("FadeImage").activeSelf());
+
+  world.RunSeconds(1);
+  Shoot(); // within the fade: it starts again
+  EXPECT_EQ(Playing("Explosion"), 2);
+  world.RunSeconds(1.5);
+  EXPECT_FALSE(Screen("LevelCompletePanel").activeSelf()) << "the first fade was cancelled";
+  world.RunSeconds(0.6);
+  EXPECT_TRUE(Screen("LevelCompletePanel").activeSelf());
+  EXPECT_FALSE(Screen("FadeImage").activeSelf());
+  EXPECT_EQ(Screen("LevelCompletePanel/CompleteCoins").GetComponent<Text>()->text, "1500");
+  EXPECT_EQ(Playing("Complete"), 1);
+
+  Shoot();
+  world.RunSeconds(2.5);
+  EXPECT_EQ(Playing("Explosion"), 3) << "no cooldown";
+  EXPECT_EQ(Playing("Complete"), 1) << "the panel opens once";
+}
+
+TEST_F(Tank, TheBounceFollowsItsCurveInGameTimeWhileTheFadeRunsOn) {
+  Shoot();
+  world.RunSeconds(0.5 - TestWorld::kFrame);
+  EXPECT_NEAR(CameraPitch(), -1.5f, 0.01f) << "the curve's peak at half the duration";
+  Time::SetTimeScale(0);
+  world.RunSeconds(1);
+  EXPECT_NEAR(CameraPitch(), -1.5f, 0.01f);
+  Time::SetTimeScale(1);
+  world.RunSeconds(0.6);
+  EXPECT_NEAR(CameraPitch(), 0, 1e-3f) << "the curve's end";
+  EXPECT_TRUE(Screen("LevelCompletePanel").activeSelf()) << "2 s of frames, paused or not";
+}
+
+TEST_F(Tank, TheTrackScrollsWithTheTanksSpeedAndTravelDirection) {
+  CarController& tank = world.Spawn({0, GameplayWorld::kRestHeight, 0}, 0, "Vehicles/Tank");
+  auto track = Material::Load("TankTrack");
+  auto scrolledOver = [&](double seconds) {
+    const float before = track->mainTextureOffset().y;
+    world.RunSeconds(seconds);
+    return track->mainTextureOffset().y - before;
+  };
+  world.RunSeconds(0.5);
+  EXPECT_NEAR(scrolledOver(1), 0, 1e-4f) << "standing still";
+
+  GameplayWorld::Script().Hold("Throttle", 8);
+  world.RunSeconds(6);
+  ASSERT_NEAR(tank.speed, tank.maxSpeed, 0.5f);
+  EXPECT_NEAR(scrolledOver(1), 0.02f * tank.speed, 0.01f) << "0.02 a second per km/h";
+
+  world.RunSeconds(1.5); // released
+  GameplayWorld::Script().Hold("Reverse", 6);
+  world.RunSeconds(5);
+  ASSERT_LT(tank.signedSpeed, -5);
+  EXPECT_LT(scrolledOver(1), -0.02f * 5);
+}
+
+} // namespace
