@@ -28,9 +28,11 @@
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fmt/format.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -106,11 +108,18 @@ int RunPlayer(const PlayerOptions& options) {
 
   const double frameTime = 1.0 / options.frameRate;
   long long frame = 0;
+  // A run with a frame limit goes as fast as it can; an open-ended run keeps to real time so it
+  // does not spin a core while it waits to be stopped.
+  auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
          (!options.frames || frame < *options.frames)) {
     clock->Advance(frameTime);
     engine.Step(frameTime);
     ++frame;
+    if (options.frames) continue;
+    nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frameTime));
+    std::this_thread::sleep_until(nextFrame);
   }
   engine.ApplicationQuit();
   bool saved = engine::Prefs::Save();
