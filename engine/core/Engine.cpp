@@ -231,6 +231,7 @@ void Engine::ApplicationPause(bool paused) {
 void Engine::ApplicationFocus(bool focused) {
   ForEachActiveBehaviour("OnApplicationFocus",
                          [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+  applicationFocused.Emit(focused);
 }
 
 void Engine::ApplicationQuit() {

@@ -65,6 +65,7 @@ public:
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   Signal<bool> applicationPaused;
+  Signal<bool> applicationFocused;
   Signal<> applicationQuitting;
 
   TimeState& time() { return time_; }

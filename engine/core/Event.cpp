@@ -89,6 +89,11 @@ void Codec<Event>::Read(const Json& json, Event& value, ReadContext& ctx) {
     }
     listener.method = entry["method"].get<std::string>();
     if (entry.contains("argument")) listener.argument = ReadArgument(entry["argument"]);
+    if (entry.contains("argument") && entry["argument"].is_object()) {
+      listener.argument.kind = Argument::Kind::Object;
+      ctx.DeferReference(entry["argument"],
+                         [&listener](Object* target) { listener.argument.objectValue = target; });
+    }
     if (entry.contains("target") && !entry["target"].is_null())
       ctx.DeferReference(entry["target"],
                          [&listener](Object* target) { listener.target = target; });

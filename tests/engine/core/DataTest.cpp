@@ -24,8 +24,11 @@ public:
         .Field("partner", &Holder::partner)
         .Field("partnerTransform", &Holder::partnerTransform)
         .Field("probes", &Holder::probes)
-        .Field("onPress", &Holder::onPress);
+        .Field("onPress", &Holder::onPress)
+        .Method("Adopt", &Holder::Adopt);
   }
+  void Adopt(GameObject* object) { adopted = object; }
+  GameObject* adopted = nullptr;
   int count = 0;
   float speed = 1;
   Vector3 offset{0, 0, 0};
@@ -42,6 +45,7 @@ constexpr const char* kScene = R"({"objects": [
      "partner": {"ref": 2, "component": "Holder"}, "partnerTransform": {"ref": 2},
      "probes": [{"ref": 3}],
      "onPress": {"listeners": [{"target": {"ref": 3, "component": "Probe"}, "method": "Hit"},
+                               {"target": {"ref": 10}, "method": "Adopt", "argument": {"ref": 2}},
                                {"target": {"ref": 2}, "method": "SetActive", "argument": false}]}}}],
    "children": [{"id": 3, "name": "Child", "components": [{"type": "Probe"}]}]},
   {"id": 2, "name": "B", "components": [{"type": "Holder", "fields": {"partner": {"ref": 10}}}]}
@@ -84,6 +88,8 @@ TEST_F(Data, PersistentListenersCallBoundMethodsThenRuntimeListeners) {
   holder->onPress.Invoke();
   EXPECT_EQ(holder->probes[0]->hits, 1);
   EXPECT_EQ(GameObject::Find("B"), nullptr) << "SetActive(false) was bound with its argument";
+  ASSERT_NE(holder->adopted, nullptr) << "an object argument is a reference of the file";
+  EXPECT_EQ(holder->adopted->name(), "B");
   EXPECT_EQ(runtimeCalls, 1);
   holder->onPress.RemoveAllListeners();
   holder->onPress.Invoke();
