@@ -1,22 +1,13 @@
 #include "app/Player.hpp"
 
-#include "engine/anim/RegisterAnimTypes.hpp"
-#include "engine/audio/RegisterAudioTypes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
-#include "engine/nav/NavMesh.hpp"
-#include "engine/nav/NavTypes.hpp"
-#include "engine/physics/Physics.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
-#include "engine/render/RegisterRenderTypes.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/ui/RegisterUiTypes.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
@@ -24,7 +15,6 @@
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
-#include "game/vehicles/RegisterVehicleTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -41,15 +31,7 @@ std::atomic<bool> stopRequested{false};
 void OnStopSignal(int) { stopRequested = true; }
 
 void RegisterTypes() {
-  engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterRenderTypes();
-  engine::RegisterAnimTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterNavTypes();
-  RegisterFoundationTypes();
-  RegisterVehicleTypes();
-  RegisterLevelTypes();
+  RegisterGameplayTypes();
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
@@ -89,8 +71,6 @@ int RunPlayer(const PlayerOptions& options) {
         auto sprite = engine::Sprite::Load(name);
         return sprite ? std::optional(sprite->size()) : std::nullopt;
       });
-  // Navigation meshes are baked from the physics world's static colliders.
-  engine::NavMesh::SetGeometrySource(&engine::Physics::CollectStaticGeometry);
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
   engine.applicationPaused.Connect([](bool paused) {

@@ -1,11 +1,9 @@
 #include "sdk/MainThreadQueue.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/core/Engine.hpp"
 
 #include <deque>
-#include <exception>
 #include <mutex>
-#include <string>
 
 namespace sdk {
 namespace {
@@ -18,17 +16,6 @@ struct QueueState {
 QueueState& State() {
   static QueueState state;
   return state;
-}
-
-void Invoke(const std::function<void()>& callback) {
-  if (!callback) return;
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("main-thread service callback failed: ") + e.what());
-  } catch (...) {
-    engine::Log::Error("main-thread service callback failed");
-  }
 }
 
 } // namespace
@@ -47,7 +34,7 @@ size_t MainThreadQueue::RunPending() {
     due.swap(state.callbacks);
   }
   for (const auto& callback : due)
-    Invoke(callback);
+    if (callback) engine::Engine::Guard(nullptr, "main-thread service callback", callback);
   return due.size();
 }
 

@@ -1,8 +1,7 @@
 #include "sdk/ServiceThread.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/core/Engine.hpp"
 
-#include <exception>
 #include <stdexcept>
 
 namespace sdk {
@@ -135,23 +134,13 @@ void ServiceThread::RunUnlocked(std::unique_lock<std::mutex>& lock,
                                 std::vector<Callback> callbacks) {
   running_ = true;
   lock.unlock();
+  const std::string what = name_ + " service callback";
   for (auto& callback : callbacks)
-    Invoke(callback);
+    if (callback) engine::Engine::Guard(nullptr, what.c_str(), callback);
   // Captured state is released before the lock is taken again: its destructor may post.
   callbacks.clear();
   lock.lock();
   running_ = false;
-}
-
-void ServiceThread::Invoke(Callback& callback) const {
-  if (!callback) return;
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    engine::Log::Error(name_ + " service callback failed: " + e.what());
-  } catch (...) {
-    engine::Log::Error(name_ + " service callback failed");
-  }
 }
 
 } // namespace sdk

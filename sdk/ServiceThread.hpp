@@ -65,7 +65,6 @@ private:
 
   void Run();
   void RunUnlocked(std::unique_lock<std::mutex>& lock, std::vector<Callback> callbacks);
-  void Invoke(Callback& callback) const;
   size_t PumpDueBy(Clock::time_point limit);
   void RefuseOnWorker(const char* what) const;
   bool Idle() const;

@@ -2,23 +2,13 @@
 #include "engine/anim/TweenPlayer.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "tests/support/TestWorld.hpp"
 
 #include <benchmark/benchmark.h>
 #include <string>
 
 namespace {
-
-struct World {
-  World() : clock(std::make_shared<engine::ManualClock>()), engine({CONVOY_ASSETS_DIR, clock}) {}
-  void Frame() {
-    clock->Advance(1.0 / 64);
-    engine.Step(1.0 / 64);
-  }
-  std::shared_ptr<engine::ManualClock> clock;
-  engine::Engine engine;
-};
 
 // Sources on their own objects, each playing a looping one-second stereo clip.
 void PlayLoops(int count) {
@@ -36,7 +26,7 @@ void PlayLoops(int count) {
 
 // The mixer bringing 32 playing voices up to date, once per frame.
 void MixerAdvance32Sources(benchmark::State& state) {
-  World world;
+  TestWorld world;
   PlayLoops(32);
   auto& mixer = engine::AudioMixer::Current();
   double now = 0;
@@ -51,7 +41,7 @@ BENCHMARK(MixerAdvance32Sources);
 
 // What a backend reads each mix: the 32 voices with their loudness.
 void MixerVoices32Sources(benchmark::State& state) {
-  World world;
+  TestWorld world;
   PlayLoops(32);
   for (auto _ : state)
     benchmark::DoNotOptimize(engine::AudioMixer::Current().Audible());
@@ -60,7 +50,7 @@ BENCHMARK(MixerVoices32Sources);
 
 // 500 scale tweens on 500 objects, advanced once per frame.
 void Tweens500(benchmark::State& state) {
-  World world;
+  TestWorld world;
   for (int i = 0; i < 500; ++i)
     engine::Tween::Scale(engine::GameObject::Create("Panel" + std::to_string(i)), 2, 1e9f)
         .SetEase(engine::Ease::OutBack);
@@ -73,7 +63,7 @@ BENCHMARK(Tweens500);
 
 // A whole frame of 500 looping tween players, each pulsing its own object.
 void TweenPlayers500Frame(benchmark::State& state) {
-  World world;
+  TestWorld world;
   for (int i = 0; i < 500; ++i) {
     auto& object = engine::GameObject::Create("Button" + std::to_string(i));
     object.SetActive(false);

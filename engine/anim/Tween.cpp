@@ -40,9 +40,11 @@ TweenHandle TweenRunner::Scale(Transform& target, float to, float duration) {
 void TweenRunner::Present() { Advance(Time::DeltaTime()); }
 
 void TweenRunner::Advance(float deltaTime) {
-  // A completion callback may start tweens: they join after this pass.
-  auto running = tweens_;
-  for (auto& tween : running) {
+  // A completion callback may start tweens: they join after this pass. Nothing is removed
+  // before the pass ends, so each tween outlives its turn.
+  const size_t running = tweens_.size();
+  for (size_t i = 0; i < running; ++i) {
+    ScaleTween* tween = tweens_[i].get();
     Transform* target = tween->target.Get();
     if (tween->done || !target) {
       tween->done = true;

@@ -103,6 +103,10 @@ void TweenPlayer::Apply(const TweenAnimation& a) const {
 
 void TweenPlayer::Sample() {
   RecalculateTimes();
+  ApplyAll();
+}
+
+void TweenPlayer::ApplyAll() const {
   for (size_t i = 0; i < animations_.size(); ++i)
     if (Writes(i)) Apply(animations_[i]);
 }
@@ -131,7 +135,7 @@ void TweenPlayer::Awake() {
     SetEnabled(false);
     return;
   }
-  if (sampleOnAwake) Sample();
+  if (sampleOnAwake) ApplyAll();
 }
 
 void TweenPlayer::Update() {
@@ -140,7 +144,7 @@ void TweenPlayer::Update() {
   float time = normalizedTime_ + (direction_ == TweenDirection::Forward ? step : -step);
   bool running = Wrap(time);
   normalizedTime_ = time;
-  Sample();
+  ApplyAll();
   if (!running) SetEnabled(false);
 }
 

@@ -86,6 +86,8 @@ protected:
 
 private:
   void RecalculateTimes();
+  // Sample() on times already recalculated.
+  void ApplyAll() const;
   bool Writes(size_t index) const;
   void Apply(const TweenAnimation& animation) const;
   // Where a run that passed an end goes next; false when the run is over.

@@ -38,20 +38,38 @@ struct HookCaller {
       }
     });
   }
+  // Awake once, then OnEnable if the behaviour is enabled and still alive in an active hierarchy.
+  static void Wake(Behaviour& b) {
+    auto alive = b.HandleCell();
+    if (!b.awoken_) {
+      b.awoken_ = true;
+      Call(b, "Awake", [](Behaviour& self) { self.Awake(); });
+    }
+    if (alive->object) Enable(b);
+  }
+  static void Enable(Behaviour& b) {
+    if (!b.enabled_ || b.enabledCalled_ || !b.gameObject().activeInHierarchy()) return;
+    b.enabledCalled_ = true;
+    Call(b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
+  }
+  static void Disable(Behaviour& b) {
+    if (!b.enabledCalled_) return;
+    b.enabledCalled_ = false;
+    Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
+  }
   static int Order(const Behaviour& b) { return b.executionOrder_; }
   static bool Started(const Behaviour& b) { return b.started_; }
   static bool Live(const Behaviour& b) { return b.enabledCalled_; }
 };
 
-const char* DescribeCurrentException(std::string& storage) {
+std::string DescribeException(const std::exception_ptr& error) {
   try {
-    throw;
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    storage = e.what();
+    return e.what();
   } catch (...) {
-    storage = "unknown exception";
+    return "unknown exception";
   }
-  return storage.c_str();
 }
 
 Engine::Engine() : Engine(Options{}) {}
@@ -260,18 +278,7 @@ void Engine::OnComponentAttached(Component& component) {
   pendingBehaviours_.push_back(behaviour);
   unstarted_.push_back(behaviour);
   MergePendingBehaviours();
-  if (building_ == 0 && component.gameObject().activeInHierarchy()) {
-    auto alive = behaviour->HandleCell();
-    if (!behaviour->awoken_) {
-      behaviour->awoken_ = true;
-      HookCaller::Call(*behaviour, "Awake", [](Behaviour& b) { b.Awake(); });
-    }
-    if (alive->object && behaviour->enabled_ && !behaviour->enabledCalled_ &&
-        behaviour->gameObject().activeInHierarchy()) {
-      behaviour->enabledCalled_ = true;
-      HookCaller::Call(*behaviour, "OnEnable", [](Behaviour& b) { b.OnEnable(); });
-    }
-  }
+  if (building_ == 0 && component.gameObject().activeInHierarchy()) HookCaller::Wake(*behaviour);
 }
 
 void Engine::UpdateActivation(GameObject& object) {
@@ -281,22 +288,11 @@ void Engine::UpdateActivation(GameObject& object) {
   for (size_t i = 0; i < object.components_.size() && alive->object; ++i) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (!b || b->IsDead()) continue;
-    auto bAlive = b->HandleCell();
     if (active) {
-      if (!b->awoken_) {
-        b->awoken_ = true;
-        HookCaller::Call(*b, "Awake", [](Behaviour& self) { self.Awake(); });
-      }
-      if (bAlive->object && b->enabled_ && !b->enabledCalled_ && object.activeInHierarchy()) {
-        b->enabledCalled_ = true;
-        HookCaller::Call(*b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
-      }
+      HookCaller::Wake(*b);
     } else {
       routines_.StopAll(*b);
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        HookCaller::Call(*b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
-      }
+      HookCaller::Disable(*b);
     }
   }
   if (!alive->object) return;
@@ -319,13 +315,10 @@ void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
   if (b.enabled_ == enabled) return;
   b.enabled_ = enabled;
   if (b.gameObject().isAsset() || building_ > 0) return;
-  if (enabled && !b.enabledCalled_ && b.awoken_ && b.gameObject().activeInHierarchy()) {
-    b.enabledCalled_ = true;
-    HookCaller::Call(b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
-  } else if (!enabled && b.enabledCalled_) {
-    b.enabledCalled_ = false;
-    HookCaller::Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
-  }
+  if (!enabled)
+    HookCaller::Disable(b);
+  else if (b.awoken_)
+    HookCaller::Enable(b);
 }
 
 std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject& object) {
@@ -408,10 +401,7 @@ void Engine::DestroyImmediate(Object& object) {
 void Engine::CallDestroyHooks(Behaviour& b) {
   routines_.StopAll(b);
   routines_.CancelInvoke(b);
-  if (b.enabledCalled_) {
-    b.enabledCalled_ = false;
-    HookCaller::Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
-  }
+  HookCaller::Disable(b);
   if (b.awoken_) {
     b.awoken_ = false;
     HookCaller::Call(b, "OnDestroy", [](Behaviour& self) { self.OnDestroy(); });

@@ -83,8 +83,7 @@ public:
   // made on first use, called at the frame's fixed points, destroyed with the engine.
   template <class T>
   requires std::is_base_of_v<EngineSystem, T> T& Module() {
-    for (auto& module : modules_)
-      if (auto* found = dynamic_cast<T*>(module.get())) return *found;
+    if (T* found = FindModule<T>()) return *found;
     modules_.push_back(std::make_unique<T>());
     AddSystem(*modules_.back());
     return static_cast<T&>(*modules_.back());
@@ -167,15 +166,16 @@ private:
   friend class Component;
 };
 
-const char* DescribeCurrentException(std::string& storage);
+// The message of a caught exception, for error lines.
+std::string DescribeException(const std::exception_ptr& error);
 
 template <class F> void Engine::Guard(const Object* context, const char* what, F&& fn) {
   try {
     fn();
   } catch (...) {
-    std::string message;
-    DescribeCurrentException(message);
-    Log::Error(fmt::format("Exception in {}: {}", what, message), context);
+    Log::Error(
+        fmt::format("Exception in {}: {}", what, DescribeException(std::current_exception())),
+        context);
   }
 }
 

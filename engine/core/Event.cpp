@@ -88,11 +88,13 @@ void Codec<Event>::Read(const Json& json, Event& value, ReadContext& ctx) {
       continue;
     }
     listener.method = entry["method"].get<std::string>();
-    if (entry.contains("argument")) listener.argument = ReadArgument(entry["argument"]);
-    if (entry.contains("argument") && entry["argument"].is_object()) {
-      listener.argument.kind = Argument::Kind::Object;
-      ctx.DeferReference(entry["argument"],
-                         [&listener](Object* target) { listener.argument.objectValue = target; });
+    if (auto it = entry.find("argument"); it != entry.end()) {
+      listener.argument = ReadArgument(*it);
+      if (it->is_object()) {
+        listener.argument.kind = Argument::Kind::Object;
+        ctx.DeferReference(*it,
+                           [&listener](Object* target) { listener.argument.objectValue = target; });
+      }
     }
     if (entry.contains("target") && !entry["target"].is_null())
       ctx.DeferReference(entry["target"],

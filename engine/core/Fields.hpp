@@ -89,7 +89,12 @@ struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, boo
         return ctx.Error("integer out of range");
       value = static_cast<V>(v);
     } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
-      value = static_cast<V>(json.get<double>());
+      // A whole number written as a float; out of range it would not convert.
+      double v = json.get<double>();
+      if (v < static_cast<double>(std::numeric_limits<V>::min()) ||
+          v > static_cast<double>(std::numeric_limits<V>::max()))
+        return ctx.Error("integer out of range");
+      value = static_cast<V>(v);
     } else {
       ctx.Error("expected an integer");
     }

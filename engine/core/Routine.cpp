@@ -11,16 +11,6 @@
 namespace engine {
 namespace {
 
-std::string DescribeException(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 WaitAwaiter MakeWait(WaitKind kind, double duration = 0) {
   WaitAwaiter awaiter;
   awaiter.wait.kind = kind;
@@ -158,17 +148,19 @@ void RoutineScheduler::Finish(RoutineTask& task) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
   auto task = handle.task_.lock();
-  if (!task || task->stopped || task->finished) return;
-  task->stopped = true;
-  if (!task->running) Finish(*task);
+  if (task) StopTask(*task);
+}
+
+void RoutineScheduler::StopTask(RoutineTask& task) {
+  if (task.stopped || task.finished) return;
+  task.stopped = true;
+  if (!task.running) Finish(task);
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
   for (size_t i = 0; i < tasks_.size(); ++i) {
     auto task = tasks_[i];
-    if (task->owner != &owner || task->stopped || task->finished) continue;
-    task->stopped = true;
-    if (!task->running) Finish(*task);
+    if (task->owner == &owner) StopTask(*task);
   }
 }
 

@@ -147,6 +147,7 @@ private:
   bool IsDue(const RoutineTask& task, Phase phase) const;
   void Resume(RoutineTask& task);
   void Finish(RoutineTask& task);
+  void StopTask(RoutineTask& task);
 
   struct InvokeEntry {
     Behaviour* owner;

@@ -224,8 +224,15 @@ private:
   std::vector<PendingFields> pending_;
 };
 
+// A copied component whose fields are copied once the whole hierarchy exists.
+struct CopiedComponent {
+  const Component* source;
+  Component* copy;
+  const TypeDescriptor* type;
+};
+
 void CloneStructure(const GameObject& source, GameObject& copy, CopyContext& ctx,
-                    std::vector<std::pair<const Component*, Component*>>& pairs) {
+                    std::vector<CopiedComponent>& copied) {
   ctx.map[&source] = &copy;
   ctx.map[&source.transform()] = &copy.transform();
   copy.SetTag(source.tag());
@@ -246,7 +253,7 @@ void CloneStructure(const GameObject& source, GameObject& copy, CopyContext& ctx
     if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
       static_cast<Behaviour&>(added).SetEnabled(b->enabled());
     ctx.map[c.get()] = &added;
-    pairs.emplace_back(c.get(), &added);
+    copied.push_back({c.get(), &added, type});
   }
 }
 
@@ -265,20 +272,19 @@ GameObject& CloneHierarchy(const GameObject& original, Scene* scene) {
   Engine& engine = Engine::Current();
   engine.BeginBuild();
   CopyContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::vector<CopiedComponent> copied;
   std::function<GameObject&(const GameObject&, GameObject*)> clone =
       [&](const GameObject& source, GameObject* parent) -> GameObject& {
     GameObject& copy = engine.CreateGameObject(source.name(), scene);
     copy.SetActive(source.activeSelf()); // no hooks while building
     if (parent) engine.Reparent(copy, parent);
-    CloneStructure(source, copy, ctx, pairs);
+    CloneStructure(source, copy, ctx, copied);
     for (auto* child : source.transform().children())
       clone(child->gameObject(), &copy);
     return copy;
   };
   GameObject& root = clone(original, nullptr);
-  for (auto& [source, copy] : pairs) {
-    const TypeDescriptor* type = TypeRegistry::Global().FindFor(*source);
+  for (auto& [source, copy, type] : copied) {
     void* dst = type->fromObject(copy);
     const void* src = type->fromObject(const_cast<Component*>(source));
     for (auto& field : type->fields)

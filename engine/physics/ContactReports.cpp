@@ -115,13 +115,13 @@ void ContactReports::Update(PhysicsScene& scene) {
   auto old = pairs_.begin();
   for (auto& [key, pair] : found) {
     for (; old != pairs_.end() && old->first < key; ++old)
-      events.push_back({Phase::Exit, old->second});
+      events.push_back({Phase::Exit, std::move(old->second)});
     bool lasting = old != pairs_.end() && old->first == key;
     events.push_back({lasting ? Phase::Stay : Phase::Enter, pair});
     if (lasting) ++old;
   }
   for (; old != pairs_.end(); ++old)
-    events.push_back({Phase::Exit, old->second});
+    events.push_back({Phase::Exit, std::move(old->second)});
   pairs_ = std::move(found);
 
   for (auto& event : events)

@@ -24,8 +24,10 @@ constexpr int kGripIterations = 4;
 constexpr float kBumpStopBias = 0.2f;
 constexpr float kMinRadius = 1e-3f;
 
+float Radius(const WheelCollider& wheel) { return std::max(kMinRadius, wheel.radius); }
+
 float SpinInertia(const WheelCollider& wheel) {
-  float radius = std::max(kMinRadius, wheel.radius);
+  float radius = Radius(wheel);
   return std::max(1e-3f, 0.5f * wheel.mass * radius * radius);
 }
 
@@ -145,7 +147,7 @@ bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   Vector3 up = t.up();
   Vector3 mount = t.TransformPoint(wheel.center);
   float travel = std::max(0.0f, wheel.suspensionDistance);
-  float radius = std::max(kMinRadius, wheel.radius);
+  float radius = Radius(wheel);
   PhysicsWorld::RayQuery query{mount, -up, travel + radius, Physics::AllLayers, false, body_.body};
   PhysicsScene::RayResult hit;
   if (!scene_.CastRay(query, hit)) {
@@ -160,7 +162,7 @@ bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   contact.arm = applyAt - centre_;
   wheel.grounded_ = true;
   wheel.extension_ = std::clamp(extension, 0.0f, travel);
-  Suspend(wheel, contact, extension, travel);
+  Suspend(wheel, contact, {up, mount - centre_, rest}, extension);
 
   Vector3 n = hit.normal;
   Vector3 heading = Quat::Rotate(Quat::AngleAxis(wheel.steerAngle, up), t.forward());
@@ -179,19 +181,17 @@ bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   return true;
 }
 
-void WheelSolver::Suspend(WheelCollider& wheel, Contact& contact, float extension, float travel) {
+void WheelSolver::Suspend(WheelCollider& wheel, Contact& contact, const Mount& mount,
+                          float extension) {
   const JointSpring& spring = wheel.suspensionSpring;
-  Transform& t = wheel.transform();
-  Vector3 up = t.up();
-  Vector3 mountArm = t.TransformPoint(wheel.center) - centre_;
-  float rest = travel * Mathf::Clamp01(spring.targetPosition);
+  const Vector3& up = mount.up;
+  const Vector3& mountArm = mount.arm;
   // The damper reads the motion at the start of the step: this step's gravity is not yet motion.
   Vector3 moving = FromBt(rigid_.getLinearVelocity()) +
                    glm::cross(FromBt(rigid_.getAngularVelocity()), mountArm);
   float rate = glm::dot(moving, up); // the travel grows as the mount rises
   float weight = wheel.sprungMass_ * std::max(0.0f, glm::dot(-gravity_, up));
-  float force =
-      weight + spring.spring * (rest - std::clamp(extension, 0.0f, travel)) - spring.damper * rate;
+  float force = weight + spring.spring * (mount.rest - wheel.extension_) - spring.damper * rate;
   force = std::max(0.0f, force);
   ApplyImpulse(up * force * dt_, contact.arm);
   rigid_.applyForce(ToBt(up * force), ToBt(contact.arm));
@@ -209,7 +209,7 @@ void WheelSolver::Suspend(WheelCollider& wheel, Contact& contact, float extensio
 }
 
 void WheelSolver::SpinFreely(WheelCollider& wheel, Contact& c) const {
-  float radius = std::max(kMinRadius, wheel.radius);
+  float radius = Radius(wheel);
   c.radius = radius;
   c.spinInertia = SpinInertia(wheel);
   c.freeSpin = wheel.angularVelocity_ + dt_ * wheel.motorTorque / c.spinInertia;

@@ -38,6 +38,12 @@ private:
     float brakeLimit = 0;                  // brake impulse limit (N·m·s)
     float forwardImpulse = 0, sideImpulse = 0; // accumulated this step
   };
+  // The wheel's mount as the ray found it: the suspension's axis, the mount from the centre of
+  // mass and the travel the spring rests at.
+  struct Mount {
+    Vector3 up, arm;
+    float rest;
+  };
   struct Turning {
     float brake; // impulse on the spin
     float spin;
@@ -45,7 +51,7 @@ private:
 
   void ShareWeight();
   bool Probe(WheelCollider& wheel, Contact& contact);
-  void Suspend(WheelCollider& wheel, Contact& contact, float extension, float travel);
+  void Suspend(WheelCollider& wheel, Contact& contact, const Mount& mount, float extension);
   void SpinFreely(WheelCollider& wheel, Contact& contact) const;
   static Turning Turn(const Contact& contact, float tyreImpulse);
   static float PullAlong(const Contact& contact, float groundSpeed);

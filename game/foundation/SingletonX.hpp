@@ -3,8 +3,8 @@
 #include "engine/core/Objects.hpp"
 
 // Base of a scene's one controller (T derives from SingletonX<T>): code anywhere reaches the
-// controller of the loaded scene through Instance. Subclasses claim m_Instance when they are
-// created; Instance finds the controller even before that.
+// controller of the loaded scene through Instance. A controller claims m_Instance when it is
+// created; Instance finds it even before that.
 template <class T> class SingletonX : public engine::Behaviour {
 public:
   SingletonX() = default;
@@ -19,6 +19,11 @@ public:
   }
 
 protected:
+  // A controller claims the cache when it is created, unless a live one holds it already.
+  void Awake() override {
+    if (!m_Instance) m_Instance = engine::Ref<T>(static_cast<T*>(this));
+  }
+
   // Reads empty once its controller is destroyed, e.g. with the scene that held it.
   static inline engine::Ref<T> m_Instance;
 };

@@ -13,7 +13,4 @@ public:
   }
 
   engine::Ref<CarCamera> RccCam; // scene data; shown and hidden as a whole object
-
-protected:
-  void Awake() override;
 };

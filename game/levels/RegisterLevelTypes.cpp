@@ -1,5 +1,16 @@
 #include "game/levels/RegisterLevelTypes.hpp"
 
+#include "engine/anim/RegisterAnimTypes.hpp"
+#include "engine/audio/RegisterAudioTypes.hpp"
+#include "engine/nav/NavMesh.hpp"
+#include "engine/nav/NavTypes.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RegisterRenderTypes.hpp"
+#include "engine/ui/RegisterUiTypes.hpp"
+#include "game/foundation/RegisterFoundationTypes.hpp"
+#include "game/vehicles/RegisterVehicleTypes.hpp"
+
 #include "game/levels/GamePlayHandler.hpp"
 #include "game/levels/PathDrawer.hpp"
 #include "game/levels/UIManager.hpp"
@@ -32,4 +43,17 @@ void RegisterLevelTypes() {
   engine::RegisterType<UIManager>("UIManager");
   engine::RegisterType<PathDrawer>("PathDrawer");
   LinkVehicles();
+}
+
+void RegisterGameplayTypes() {
+  engine::RegisterUiTypes();
+  engine::RegisterAudioTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterAnimTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterNavTypes();
+  RegisterFoundationTypes();
+  RegisterVehicleTypes();
+  RegisterLevelTypes();
+  engine::NavMesh::SetGeometrySource(&engine::Physics::CollectStaticGeometry);
 }

@@ -4,3 +4,8 @@
 // uses, and links the vehicles to the gameplay controller and the in-game screens. Safe to call
 // more than once.
 void RegisterLevelTypes();
+
+// Everything a gameplay scene's data names: the engine's component types, foundation, vehicles
+// and levels, with navigation meshes baked from the physics world's static colliders. The
+// player and the gameplay tests both start from this.
+void RegisterGameplayTypes();

@@ -4,10 +4,6 @@
 
 #include <string>
 
-void UIManager::Awake() {
-  if (!m_Instance) m_Instance = this;
-}
-
 void UIManager::LevelCompletePopup(float) {
   if (levelCompleted) return;
   levelCompleted = true;

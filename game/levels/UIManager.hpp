@@ -25,9 +25,6 @@ public:
   engine::Ref<engine::Text> CompleteCoinsText;
   bool isCompleted = false; // once-flag of OpenCompletePanel
 
-protected:
-  void Awake() override;
-
 private:
   void OpenCompletePanel();
 

@@ -31,24 +31,20 @@ RemoteConfigService::~RemoteConfigService() { Thread().Stop(); }
 
 void RemoteConfigService::Reset() {
   SimulatedService::Reset();
+  fetchCompleted_.Clear();
   std::lock_guard lock(mutex_);
   setValues_.clear();
   appConfig_.clear();
-  handlers_.clear();
 }
 
 Subscription RemoteConfigService::SubscribeFetchCompleted(FetchCompletedHandler handler) {
   Record("SubscribeFetchCompleted");
-  std::lock_guard lock(mutex_);
-  const Subscription subscription = nextSubscription_++;
-  handlers_.emplace(subscription, std::move(handler));
-  return subscription;
+  return fetchCompleted_.Subscribe(std::move(handler));
 }
 
 void RemoteConfigService::UnsubscribeFetchCompleted(Subscription subscription) {
   Record("UnsubscribeFetchCompleted");
-  std::lock_guard lock(mutex_);
-  handlers_.erase(subscription);
+  fetchCompleted_.Unsubscribe(subscription);
 }
 
 void RemoteConfigService::FetchConfigs(const nlohmann::ordered_json& userAttributes,
@@ -85,24 +81,7 @@ void RemoteConfigService::Complete(const Outcome& outcome) {
   }
   const auto status =
       outcome.IsSuccess() ? ConfigRequestStatus::Success : ConfigRequestStatus::Failed;
-  MainThreadQueue::Post([this, status] { Notify({status}); });
-}
-
-void RemoteConfigService::Notify(ConfigResponse response) {
-  std::map<Subscription, FetchCompletedHandler> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = handlers_;
-  }
-  for (const auto& [subscription, handler] : handlers) {
-    // A handler may unsubscribe another one; that one hears nothing more.
-    bool subscribed;
-    {
-      std::lock_guard lock(mutex_);
-      subscribed = handlers_.contains(subscription);
-    }
-    if (subscribed && handler) handler(response);
-  }
+  MainThreadQueue::Post([this, status] { fetchCompleted_.Raise({status}); });
 }
 
 RemoteConfigService& Service() {

@@ -1,8 +1,7 @@
 #pragma once
+#include "sdk/ServiceEvent.hpp"
 #include "sdk/SimulatedService.hpp"
 
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,8 +14,8 @@ struct ConfigResponse {
   ConfigRequestStatus requestStatus = ConfigRequestStatus::None;
 };
 
-using FetchCompletedHandler = std::function<void(const ConfigResponse&)>;
-using Subscription = std::uint64_t;
+using FetchCompletedHandler = ServiceEvent<ConfigResponse>::Handler;
+using Subscription = EventSubscription;
 
 // The simulated remote-configuration service. A fetch is answered on the service thread as
 // scripted under "FetchConfigs"; a successful one makes the server's values the app
@@ -43,13 +42,11 @@ public:
 private:
   std::map<std::string, std::string> ServerValues() const;
   void Complete(const Outcome& outcome);
-  void Notify(ConfigResponse response);
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string> setValues_;
   std::map<std::string, std::string> appConfig_;
-  std::map<Subscription, FetchCompletedHandler> handlers_;
-  Subscription nextSubscription_ = 1;
+  ServiceEvent<ConfigResponse> fetchCompleted_;
 };
 
 RemoteConfigService& Service();

@@ -219,7 +219,7 @@ void AdsManager::ShowInterstitial(Action onReward, const std::string& placementN
 // A request that finds nothing ready starts loads and no interval, so the next request may
 // show at once.
 void AdsManager::ShowInterstitial() {
-  if (GameTime() <= InterstitialTimer) return;
+  if (!ReadyForNextInterstitial()) return;
   if (Applovin->HasInterstitial(true)) {
     ExtendAdsTime();
     Applovin->ShowInterstitial();
@@ -232,7 +232,7 @@ void AdsManager::ShowInterstitial() {
 }
 
 void AdsManager::ExtendAdsTime() {
-  AppOpenTimer = GameTime() + static_cast<float>(NextAppOpenDelay);
+  ExtendAppOpenTime();
   ExtendInterstitialTime();
 }
 
@@ -246,7 +246,7 @@ bool AdsManager::ReadyForNextInterstitial() const { return GameTime() > Intersti
 
 bool AdsManager::HasInterstitial() const {
   return (Applovin->HasInterstitial(false) || Admob->HasInterstitial(false)) &&
-         GameTime() > InterstitialTimer;
+         ReadyForNextInterstitial();
 }
 
 AdFormat AdsManager::InterstitialType() const {

@@ -140,14 +140,10 @@ std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& 
   return stringBuilder;
 }
 
+// The one-member object that a two-item list nests into.
 void AnalyticsManager::ReportPlacementEvent(AdNetwork, AdFormat format) {
-  stringBuilder.clear();
-  stringBuilder += '{';
-  AppendQuoted(stringBuilder, ToString(format));
-  stringBuilder += ':';
-  AppendQuoted(stringBuilder, PlacementName);
-  stringBuilder += '}';
-  sdk::appmetrica::Service().ReportEvent("Placements", stringBuilder);
+  sdk::appmetrica::Service().ReportEvent("Placements",
+                                         GetJsonFromParams({ToString(format), PlacementName}));
 }
 
 // The mediation network reports its revenue in US dollars.

@@ -205,8 +205,8 @@ TEST(JsonRecords, ARecordUsedBeforeItsRegistrationStillGetsItsName) {
 }
 
 TEST(JsonRecords, MalformedOrMistypedTextIsAnErrorAndChangesNothing) {
-  for (const char* text :
-       {"{", "[1,2]", R"({"Ratio": "fast"})", R"({"Leaves": [{"n": 1.5}]})", ""}) {
+  for (const char* text : {"{", "[1,2]", R"({"Ratio": "fast"})", R"({"Leaves": [{"n": 1.5}]})",
+                           R"({"Leaves": [{"n": 1e20}]})", ""}) {
     Record record;
     record.Name = "kept";
     auto result = JsonRecord::Read(text, record);

@@ -55,12 +55,23 @@ protected:
     return car;
   }
 
-  // Holds the speed with the rear motors while `seconds` pass.
+  // A car that has had a second to settle on its springs.
+  Car SettledCar(const Vector3& position = {0, 0.55f, 0}) {
+    Car car = MakeCar(position);
+    Seconds(1);
+    return car;
+  }
+
+  // One step of holding the speed with the rear motors.
+  void HoldSpeed(Car& car, float speed) {
+    car.Drive(std::clamp(2000 * (speed - car.ForwardSpeed()), -1500.0f, 1500.0f));
+    Step();
+  }
+
+  // Holds the speed while `seconds` pass.
   void Cruise(Car& car, float speed, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
-      car.Drive(std::clamp(2000 * (speed - car.ForwardSpeed()), -1500.0f, 1500.0f));
-      Step();
-    }
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i)
+      HoldSpeed(car, speed);
   }
 
   // Radius of the path driven over one second: speed over yaw rate.
@@ -98,8 +109,7 @@ TEST_F(WheelTest, CarSettlesOnItsSpringsWithoutJitter) {
 }
 
 TEST_F(WheelTest, MotorTorqueAcceleratesAndWheelsSpinWithSignedRpm) {
-  Car car = MakeCar();
-  Seconds(1);
+  Car car = SettledCar();
   car.Drive(300);
   float last = 0;
   for (int second = 0; second < 3; ++second) {
@@ -141,8 +151,7 @@ TEST_F(WheelTest, LeftAloneTheCarRollsToAStopAndBrakesStopItSooner) {
 }
 
 TEST_F(WheelTest, BrakingHarderThanTheTyresHoldLocksTheWheelsIntoASlide) {
-  Car car = MakeCar();
-  Seconds(1);
+  Car car = SettledCar();
   car.Drive(600);
   Seconds(4);
   car.Drive(0);
@@ -168,8 +177,7 @@ TEST_F(WheelTest, AHeldBrakeStrongerThanTheMotorKeepsTheCarStill) {
 }
 
 TEST_F(WheelTest, TurnRadiusFollowsTheSteerAngle) {
-  Car car = MakeCar();
-  Seconds(1);
+  Car car = SettledCar();
   Cruise(car, 3, 2);
   float previous = INFINITY;
   for (float steer : {10.0f, 20.0f, 30.0f}) {
@@ -191,8 +199,7 @@ TEST_F(WheelTest, TurnRadiusFollowsTheSteerAngle) {
 }
 
 TEST_F(WheelTest, PastTheFrictionLimitTheCarSlides) {
-  Car car = MakeCar();
-  Seconds(1);
+  Car car = SettledCar();
   car.body->SetVelocity({0, 0, 20});
   Cruise(car, 20, 1);
   car.Steer(30);
@@ -219,16 +226,14 @@ TEST_F(WheelTest, OnFlatGroundTheCarNeitherSinksNorJumps) {
   }
   car.body->SetVelocity({0, 0, 15});
   for (int i = 0; i < 250; ++i) {
-    car.Drive(std::clamp(2000 * (15 - car.ForwardSpeed()), -1500.0f, 1500.0f));
-    Step();
+    HoldSpeed(car, 15);
     ASSERT_NEAR(car.body->position().y, kRestHeight, 0.02f) << "step " << i;
     ASSERT_TRUE(grounded()) << "step " << i;
   }
 }
 
 TEST_F(WheelTest, OnAKinematicBodyWheelsDoNotSimulate) {
-  Car car = MakeCar();
-  Seconds(1);
+  Car car = SettledCar();
   car.body->SetIsKinematic(true);
   car.Drive(1000);
   Seconds(1);

@@ -14,11 +14,6 @@ class Controller : public SingletonX<Controller> {
 public:
   static void Describe(engine::TypeInfo<Controller>& t) { t.Field("label", &Controller::label); }
   std::string label;
-
-protected:
-  void Awake() override {
-    if (!m_Instance) m_Instance = this;
-  }
 };
 
 // Asks for the controller from its own Awake, which runs before the controller's.

@@ -2,9 +2,7 @@
 // A gameplay test scene as scene data: ground, the touch controls, the chase camera rig held by
 // the gameplay controller, the in-game screens with their fade, the audio service and, on request,
 // a navigation mesh with the guide line; plus the vehicle templates that jobs would spawn.
-#include "engine/anim/RegisterAnimTypes.hpp"
 #include "engine/audio/AudioClip.hpp"
-#include "engine/audio/RegisterAudioTypes.hpp"
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -13,17 +11,11 @@
 #include "engine/input/Input.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/nav/NavMesh.hpp"
-#include "engine/nav/NavTypes.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/RegisterRenderTypes.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/RegisterUiTypes.hpp"
-#include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/vehicles/CarController.hpp"
 #include "game/vehicles/MobileControls.hpp"
-#include "game/vehicles/RegisterVehicleTypes.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <algorithm>
@@ -164,16 +156,7 @@ public:
   static constexpr float kRestHeight = 0.45f;
 
   GameplayWorld() {
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterNavTypes();
-    RegisterFoundationTypes();
-    RegisterVehicleTypes();
-    RegisterLevelTypes();
-    engine::NavMesh::SetGeometrySource(&engine::Physics::CollectStaticGeometry);
+    RegisterGameplayTypes();
     MobileControls::MobileControls::mobileInputs = {};
     auto& clips = engine::AudioClipLibrary::Current();
     for (const char* clip : {"EngineStart", "EngineHigh", "EngineIdle", "Brake", "Reverse"})

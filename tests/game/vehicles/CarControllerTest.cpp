@@ -35,6 +35,14 @@ float WheelLoad(const CarController& car) {
   return load;
 }
 
+// The gameplay scene with one vehicle at the origin, come to rest on its springs.
+CarController& SpawnSettled(GameplayWorld& world) {
+  world.Load();
+  CarController& car = world.Spawn();
+  world.RunSeconds(kSettle);
+  return car;
+}
+
 void Hold(std::initializer_list<const char*> controls, double seconds) {
   for (const char* control : controls)
     GameplayWorld::Script().Hold(control, seconds);
@@ -42,9 +50,7 @@ void Hold(std::initializer_list<const char*> controls, double seconds) {
 
 TEST(Driving, ThrottleRaisesTheSpeedUpToMaxSpeedAndNoFurther) {
   GameplayWorld world;
-  world.Load();
-  CarController& car = world.Spawn();
-  world.RunSeconds(kSettle);
+  CarController& car = SpawnSettled(world);
   Hold({"Throttle"}, 8);
   world.RunSeconds(1);
   EXPECT_EQ(Wheel(car, 2).motorTorque, 500) << "the motor torque shared by the two rear wheels";
@@ -69,15 +75,13 @@ TEST(Driving, ThrottleRaisesTheSpeedUpToMaxSpeedAndNoFurther) {
 
 TEST(Driving, ReversingDrivesBackwardsAndTurnsTheCameraRound) {
   GameplayWorld world;
-  world.Load();
-  CarController& car = world.Spawn();
+  CarController& car = SpawnSettled(world);
   auto& rig = world.Find<CarCamera>("RccCam").transform();
   // Seen from above: +1 when the camera looks the vehicle's way, -1 when it looks back at it.
   auto facing = [&] {
     auto flat = [](Vector3 v) { return Vec::Normalized(Vec::ProjectOnPlane(v, Vec::Up)); };
     return Vec::Dot(flat(rig.forward()), flat(car.transform().forward()));
   };
-  world.RunSeconds(kSettle);
   EXPECT_GT(facing(), 0.999f);
 
   Hold({"Reverse"}, 4);
@@ -107,9 +111,7 @@ TEST(Driving, SteeringTurnsThePathTowardTheHeldButton) {
   };
   for (const Case& c : {Case{"Right", 1}, Case{"Left", -1}}) {
     GameplayWorld world;
-    world.Load();
-    CarController& car = world.Spawn();
-    world.RunSeconds(kSettle);
+    CarController& car = SpawnSettled(world);
     Hold({"Throttle", c.button}, 3);
     world.RunSeconds(0.5);
     EXPECT_EQ(Wheel(car, 0).steerAngle, c.side * car.maxSteerAngle) << c.button;
@@ -168,9 +170,7 @@ TEST(Driving, DownforcePressesTheWheelsInProportionToForwardSpeedOnly) {
 
 TEST(Driving, TheOppositePedalAtSpeedBrakesHardThenDrivesTheOtherWay) {
   GameplayWorld world;
-  world.Load();
-  CarController& car = world.Spawn();
-  world.RunSeconds(kSettle);
+  CarController& car = SpawnSettled(world);
   Hold({"Throttle"}, 6);
   world.RunSeconds(6);
   ASSERT_GT(car.speed, 24);

@@ -28,8 +28,8 @@ protected:
   // The AppMetrica ad types of the revenue reports so far.
   static Names RevenueTypes() {
     Names types;
-    for (const auto& call : sdk::appmetrica::Service().Calls().All("ReportAdRevenue"))
-      types.push_back(call.args["adType"].get<std::string>());
+    for (const auto& revenue : AppMetricaRevenue())
+      types.push_back(revenue["adType"].get<std::string>());
     return types;
   }
 };
@@ -270,8 +270,7 @@ TEST_P(AdNetworkAppLovinThreads, EveryPaidImpressionIsReportedWithTheFormatOfIts
   Settle();
   EXPECT_EQ(RevenueTypes(), (Names{"Banner", "Interstitial", "Rewarded", "Other", "Banner"}))
       << "the banner pays again when it comes back after the app-open advert";
-  EXPECT_EQ(sdk::appmetrica::Service().Calls().All("ReportAdRevenue")[1].args["adPlacementName"],
-            "drive rewardad")
+  EXPECT_EQ(AppMetricaRevenue()[1]["adPlacementName"], "drive rewardad")
       << "an interstitial standing in reports its revenue as an interstitial";
 }
 

@@ -1,20 +1,16 @@
 #pragma once
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
-#include "game/monetization/analytics/AnalyticsManager.hpp"
-#include "game/monetization/analytics/FirebaseManager.hpp"
-#include "tests/game/monetization/services/ServicesTestSupport.hpp"
+#include "tests/game/monetization/analytics/AnalyticsTestSupport.hpp"
 
 #include <string>
 
 // As a fresh process: no remote settings read yet in this run, no placement, Firebase not up.
-class AdsTest : public ServicesTest {
+class AdsTest : public AnalyticsTest {
 protected:
   AdsTest() {
     RegisterMonetizationAdsTypes();
     AdsManager::ResetForTests();
-    AnalyticsManager::ResetForTests();
-    FirebaseManager::hasInitialized = false;
   }
   ~AdsTest() override { AdsManager::ResetForTests(); }
 

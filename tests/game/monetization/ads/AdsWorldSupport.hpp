@@ -79,8 +79,8 @@ protected:
   // The AppMetrica custom events of one name, their JSON texts in order.
   static std::vector<std::string> Events(const std::string& name) {
     std::vector<std::string> texts;
-    for (const auto& call : sdk::appmetrica::Service().Calls().All("ReportEvent"))
-      if (call.args["name"] == name) texts.push_back(call.args["json"].get<std::string>());
+    for (const auto& event : AppMetricaEvents())
+      if (event["name"] == name) texts.push_back(event["json"].get<std::string>());
     return texts;
   }
 
