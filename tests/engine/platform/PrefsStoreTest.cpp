@@ -199,10 +199,15 @@ TEST_F(PrefsStoreTest, KeysAndValuesWithSqlTextRoundTrip) {
   EXPECT_EQ(RawConnection(file_).Query("PRAGMA integrity_check"), "ok");
 }
 
-TEST_F(PrefsStoreTest, UnusableFileFallsBackToMemoryWithTheFileNamed) {
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(PrefsStoreTest, AFileThatCannotBeOpenedKeepsTheGameGoingButNoSaveClaimsSuccess) {
   std::ofstream(folder_ / "regular") << "a file, not a folder";
-  std::ofstream(folder_ / "garbage.db") << std::string(8192, 'x');
-  const std::filesystem::path cases[] = {folder_ / "regular" / "prefs.db", folder_ / "garbage.db",
+  std::filesystem::create_directory(folder_ / "folder.db");
+  const std::filesystem::path cases[] = {folder_ / "regular" / "prefs.db", folder_ / "folder.db",
                                          folder_.Path()};
   for (const auto& path : cases) {
     SCOPED_TRACE(path);
@@ -211,10 +216,68 @@ TEST_F(PrefsStoreTest, UnusableFileFallsBackToMemoryWithTheFileNamed) {
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(log->Contains(LogLevel::Error, path.string()));
     store->SetInt("goes on", 1);
-    EXPECT_TRUE(store->Save());
     EXPECT_EQ(store->GetInt("goes on"), 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(log->Count(LogLevel::Error), 2u) << "the failed save is reported too";
   }
-  EXPECT_EQ(std::filesystem::file_size(folder_ / "garbage.db"), 8192u); // left as it was
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder.db")) << "left as it was";
+}
+
+// A store of many keys, saved and closed, so the file holds several pages of rows.
+void WriteManyKeys(const std::filesystem::path& file) {
+  auto store = PrefsStore::Open(file);
+  for (int i = 0; i < 2000; ++i)
+    store->SetString(fmt::format("key{}", i), std::string(40, 'v'));
+  ASSERT_TRUE(store->Save());
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideUnderAnotherNameAndAFreshStoreTakesItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+  };
+  const Case cases[] = {
+      {"garbage bytes", [](auto& file) { std::ofstream(file) << std::string(8192, 'x'); }},
+      {"truncated",
+       [](auto& file) {
+         WriteManyKeys(file);
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    c.damage(file_);
+    const std::string damaged = FileText(file_);
+    for (const char* aside : {"prefs.db.damaged", "prefs.db.damaged-2"}) {
+      ScopedLogCapture log;
+      auto store = OpenFile();
+      EXPECT_TRUE(log->Contains(LogLevel::Warning, aside));
+      EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+      EXPECT_EQ(FileText(folder_ / aside), damaged) << "kept, never deleted";
+      store->SetInt("fresh", 1);
+      ASSERT_TRUE(store->Save());
+      EXPECT_EQ(OpenFile()->GetInt("fresh"), 1);
+      store.reset();
+      std::ofstream(file_, std::ios::trunc) << damaged; // damaged again: the next free name
+    }
+  }
+}
+
+TEST_F(PrefsStoreTest, AnotherWritersShortLockDelaysASaveInsteadOfFailingIt) {
+  auto store = OpenFile();
+  store->SetInt("k", 1);
+  RawConnection other(file_);
+  ASSERT_EQ(other.Query("BEGIN IMMEDIATE"), "");
+  // The other writer lets go well inside the store's patience, while the save waits.
+  auto release = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return other.Query("COMMIT");
+  });
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(release.get(), "");
+  EXPECT_EQ(OpenFile()->GetInt("k"), 1);
 }
 
 TEST_F(PrefsStoreTest, MemoryNameOpensNoFile) {
