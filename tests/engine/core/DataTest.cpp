@@ -232,6 +232,7 @@ TEST_F(Data, SceneDataOfAnyShapeIsLoggedAndTheRestLoadsAndWakes) {
       R"({"name": "layered", "layer": 40})",
       R"({"name": "layered", "layer": -1})",
       R"({"name": "layered", "layer": 18446744073709551615})",
+      R"({"name": "layered", "layer": 4294967299})",
       R"({"name": "layered", "layer": "NoSuchLayer"})",
   };
   for (const char* bad : cases) {

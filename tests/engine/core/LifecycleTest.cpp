@@ -248,6 +248,7 @@ TEST_F(Lifecycle, AHookThatDestroysItsOwnObjectEndsItsHooksOnceAndTouchesNothing
       {"Awake", [](GameObject& o) { o.SetActive(true); }},
       {"OnEnable", [](GameObject& o) { o.SetActive(true); }},
       {"OnDisable", [](GameObject& o) { o.SetActive(false); }},
+      {"OnDisable", [](GameObject& o) { DestroyImmediate(o); }},
       {"OnDestroy", [](GameObject& o) { DestroyImmediate(o); }},
   };
   for (const auto& c : cases) {

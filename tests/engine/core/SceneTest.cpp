@@ -184,11 +184,15 @@ protected:
     Note("Update");
     if (Time::FrameCount() == 1) {
       StartRoutine(AfterWait(NextFrame(), "routine"));
-      Invoke([this] { Note("invoke"); }, 0);
+      Invoke(
+          [this] {
+            Note("invoke");
+            SceneManager::LoadScene("Second"); // asked for outside any hook, still at the end
+          },
+          0);
     } else if (Time::FrameCount() == 2) {
       StartRoutine(AfterWait(EndOfFrame(), "end-of-frame"));
       Destroy(*victim);
-      SceneManager::LoadScene("Second");
     }
   }
   void LateUpdate() override { Note("LateUpdate"); }

@@ -223,12 +223,12 @@ TEST_F(PrefsStoreTest, AFileThatCannotBeOpenedKeepsTheGameGoingButNoSaveClaimsSu
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder.db")) << "left as it was";
 }
 
-// A store of many keys, saved and closed, so the file holds several pages of rows.
+// A store of 2,000 keys written in order and closed, so the file holds many pages of rows.
 void WriteManyKeys(const std::filesystem::path& file) {
-  auto store = PrefsStore::Open(file);
-  for (int i = 0; i < 2000; ++i)
-    store->SetString(fmt::format("key{}", i), std::string(40, 'v'));
-  ASSERT_TRUE(store->Save());
+  PrefsStore::Open(file); // the table
+  RawConnection(file).Query(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+      "INSERT INTO prefs SELECT 'key' || i, 2, replace(hex(zeroblob(40)), '00', 'v') FROM n");
 }
 
 TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideUnderAnotherNameAndAFreshStoreTakesItsPlace) {
@@ -242,6 +242,13 @@ TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideUnderAnotherNameAndAFreshStoreTake
        [](auto& file) {
          WriteManyKeys(file);
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       }},
+      {"bytes zeroed inside a page: it opens and reads, its keys partly gone",
+       [](auto& file) {
+         WriteManyKeys(file);
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(5 * 4096 + 100);
+         bytes << std::string(200, '\0');
        }},
   };
   for (const auto& c : cases) {
