@@ -8,6 +8,7 @@
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
+#include "sdk/review/ReviewService.hpp"
 
 namespace sdk {
 
@@ -19,6 +20,7 @@ void ResetAll() {
   adjust::Service().Reset();
   applovin::Service().Reset();
   gadsme::Service().Reset();
+  review::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
 }
