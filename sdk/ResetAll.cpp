@@ -9,6 +9,7 @@
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
+#include "sdk/review/ReviewService.hpp"
 
 namespace sdk {
 
@@ -21,6 +22,7 @@ void ResetAll() {
   applovin::Service().Reset();
   gadsme::Service().Reset();
   consent::Service().Reset();
+  review::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
 }
