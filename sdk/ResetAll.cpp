@@ -5,6 +5,7 @@
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
@@ -20,6 +21,7 @@ void ResetAll() {
   adjust::Service().Reset();
   applovin::Service().Reset();
   gadsme::Service().Reset();
+  consent::Service().Reset();
   review::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
