@@ -87,6 +87,7 @@ protected:
     world.Frames(2);
   }
   static bool Shown(const std::string& object) { return engine::GameObject::Find(object); }
+  static GameData& Record() { return GameData::Instance(); }
   static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
   TestWorld world;

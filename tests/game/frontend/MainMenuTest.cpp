@@ -25,7 +25,6 @@ protected:
   // A loading display of three seconds, and the frame after it.
   void RunDisplay() { world.RunSeconds(3 + 2 * TestWorld::kFrame); }
 
-  static GameData& Record() { return GameData::Instance(); }
   static ModesData& Career() { return *Record().GetMode(GameModes::Career); }
 
   struct GridState {
