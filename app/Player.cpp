@@ -16,6 +16,7 @@
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -37,6 +38,7 @@ void RegisterTypes() {
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
   RegisterMonetizationRatingTypes();
+  RegisterPerformanceTypes();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
