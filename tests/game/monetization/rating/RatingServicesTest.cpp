@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <thread>
+
 namespace {
 
 using sdk::Outcome;
@@ -125,6 +127,36 @@ TEST_F(RatingServicesInScene, AFailingWatchdogReachesTheErrorLogAndTheRestRuns) 
   EXPECT_THAT(BridgeCalls(), ElementsAre("ANRSucker.create"));
   FakeRating::instance->ShowFakeRatingPanel();
   EXPECT_TRUE(FakeRating::instance->Popup->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The review service answering from its own worker, as the real one does, while the routines
+// poll on the main thread.
+class RatingReviewThreads : public RatingWorld {
+protected:
+  RatingReviewThreads() { Review().Thread().SetDelivery(sdk::Delivery::Threaded); }
+
+  void Settle() {
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(Review().Thread().WaitIdle());
+      world.Frame();
+    }
+  }
+};
+
+TEST_F(RatingReviewThreads, AnswersFromTheWorkerReachTheWaitingRoutines) {
+  MakeReview();
+  Settle();
+  ASSERT_TRUE(log->Contains("Review Initialized"));
+  MakePrompt().Rate(4);
+  world.RunSeconds(FakeRating::SubmitDelay);
+  Settle();
+  EXPECT_EQ(Review().FlowsShown(), 1);
+  EXPECT_EQ(Review().Calls().Last("LaunchReviewFlow")->thread, std::this_thread::get_id());
+  EXPECT_EQ(StorePageOpenings(), 0u);
 }
 
 } // namespace
