@@ -131,6 +131,11 @@ void EventSystem::OnDisable() {
   Pass::Cancel(*held);
 }
 
+bool EventSystem::IsPressing(const GameObject& object) const {
+  return std::ranges::any_of(
+      *pointers_, [&](const auto& entry) { return entry.second.pointerPress.Get() == &object; });
+}
+
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
   auto it = pointers_->find(pointerId);
   return it == pointers_->end() ? nullptr : &it->second;

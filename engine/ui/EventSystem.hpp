@@ -31,6 +31,8 @@ public:
   void Process();
   // A pointer seen and not yet released, nullptr otherwise.
   const PointerEventData* FindPointer(int pointerId) const;
+  // Some pointer pressed this object and has not been released.
+  bool IsPressing(const GameObject& object) const;
 
   // Pixels a pressed pointer must move before a drag begins.
   int pixelDragThreshold = 10;
