@@ -1,6 +1,7 @@
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
+#include "game/monetization/ads/AdNetworkAdmob.hpp"
 #include "game/monetization/ads/AdNetworkAppLovin.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/AdsRemoteSettings.hpp"
@@ -12,5 +13,6 @@ void RegisterMonetizationAdsTypes() {
   engine::RegisterType<FetchAdsRemoteSettings>("FetchAdsRemoteSettings");
   engine::RegisterType<AdsManager>("AdsManager");
   engine::RegisterType<AdNetworkAppLovin>("AdNetworkAppLovin");
+  engine::RegisterType<AdNetworkAdmob>("AdNetworkAdmob");
   engine::RegisterType<GadsmeInit>("GadsmeInit");
 }
