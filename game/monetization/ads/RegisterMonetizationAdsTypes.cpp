@@ -5,8 +5,11 @@
 #include "game/monetization/ads/AdNetworkAppLovin.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/AdsRemoteSettings.hpp"
+#include "game/monetization/ads/EventSystemEnabler.hpp"
 #include "game/monetization/ads/FetchAdsRemoteSettings.hpp"
 #include "game/monetization/ads/GadsmeInit.hpp"
+#include "game/monetization/ads/RewardedAdAdapter.hpp"
+#include "game/monetization/ads/TestAds.hpp"
 
 void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdsRemoteSettings>("AdsRemoteSettings");
@@ -15,4 +18,7 @@ void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdNetworkAppLovin>("AdNetworkAppLovin");
   engine::RegisterType<AdNetworkAdmob>("AdNetworkAdmob");
   engine::RegisterType<GadsmeInit>("GadsmeInit");
+  engine::RegisterType<TestAds>("TestAds");
+  engine::RegisterType<RewardedAdAdapter>("RewardedAdAdapter");
+  engine::RegisterType<EventSystemEnabler>("EventSystemEnabler");
 }
