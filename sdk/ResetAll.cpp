@@ -6,9 +6,11 @@
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
+#include "sdk/review/ReviewService.hpp"
 
 namespace sdk {
 
@@ -21,6 +23,8 @@ void ResetAll() {
   applovin::Service().Reset();
   admob::Service().Reset();
   gadsme::Service().Reset();
+  consent::Service().Reset();
+  review::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
 }

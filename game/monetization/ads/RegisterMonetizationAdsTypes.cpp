@@ -10,6 +10,7 @@
 #include "game/monetization/ads/GadsmeInit.hpp"
 #include "game/monetization/ads/RewardedAdAdapter.hpp"
 #include "game/monetization/ads/TestAds.hpp"
+#include "game/monetization/consent/ConsentFacade.hpp"
 
 void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdsRemoteSettings>("AdsRemoteSettings");
@@ -21,4 +22,13 @@ void RegisterMonetizationAdsTypes() {
   engine::RegisterType<TestAds>("TestAds");
   engine::RegisterType<RewardedAdAdapter>("RewardedAdAdapter");
   engine::RegisterType<EventSystemEnabler>("EventSystemEnabler");
+  // Consent reaches the facade through these.
+  ConsentFacade::ConsentSettings = []() -> AdmobConsentController* {
+    const auto ads = AdsManager::Instance();
+    return ads ? ads->ConsentSettings.Get() : nullptr;
+  };
+  ConsentFacade::SetAppOpenAutoShow = [](bool value) {
+    if (const auto ads = AdsManager::Instance()) ads->SetAppOpenAutoShow(value);
+  };
+  ConsentFacade::ApplyConsentSettings = [] { AdsManager::ApplyConsentSettings(); };
 }
