@@ -1,8 +1,8 @@
 #include "game/monetization/ads/AdNetworkAdmob.hpp"
 
-#include "engine/platform/Prefs.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/analytics/AnalyticsManager.hpp"
+#include "game/monetization/consent/AdmobConsentController.hpp"
 #include "game/monetization/services/AdConstants.hpp"
 #include "game/monetization/services/MonetizationLogger.hpp"
 #include "game/monetization/services/ThreadDispatcher.hpp"
@@ -20,9 +20,6 @@ constexpr int HalfBannerWidth = 320;
 constexpr AdSize MrecSize{300, 250};
 
 sdk::admob::MobileAdsService& Admob() { return sdk::admob::Service(); }
-
-// The stored consent flag; personalised until the player says otherwise.
-bool IsPersonalized() { return engine::Prefs::GetInt("UMP_isPersonalized", 1) == 1; }
 
 // A handler on an object of the service (a view or an advert) that hands the event to the
 // adapter on the main thread together with that object, so the adapter can tell whether the
@@ -76,7 +73,8 @@ void AdNetworkAdmob::SetConfigurations() {
 
 sdk::admob::AdRequest AdNetworkAdmob::CreateAdRequest() {
   sdk::admob::AdRequest request;
-  request.Extras.emplace("npa", std::string(1, IsPersonalized() ? '0' : '1'));
+  request.Extras.emplace("npa",
+                         std::string(1, AdmobConsentController::isPersonalized() ? '0' : '1'));
   return request;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Behaviour.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "game/monetization/ads/InternetPanelBase.hpp"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 // Decides when the no-internet popup is shown: never, at each change of the active scene, or
 // from a once-a-second poll. It shows the popup while the device is offline (and the remote
 // settings allow it) and takes it away once the device is back online.
-class InternetPanelManager : public engine::Behaviour {
+class InternetPanelManager : public InternetPanelBase {
 public:
   enum class PopupStatus {
     NeverShow = 0,
@@ -24,7 +24,7 @@ public:
 
   // Once, when the kit's services start: the poll starts in the poll mode; the other modes
   // need nothing here.
-  void Initialize();
+  void Initialize() override;
   // True takes the popup away; false shows it when allowed and none is shown.
   void Hide(bool internetStatus);
 
