@@ -114,6 +114,8 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
+  for (const auto& change : options.network)
+    engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
   });
