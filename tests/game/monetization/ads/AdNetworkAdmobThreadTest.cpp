@@ -187,24 +187,18 @@ TEST_P(AdNetworkAdmobThreads, WithoutMediationAdvertsTheSecondNetworkServesEvery
   Settle();
   EXPECT_EQ(AdmobCalls("InterstitialAd.Load"), 2u) << "closing starts the next load";
 
-  int rewards = 0;
-  std::thread::id rewardedOn;
-  ads->ShowRewarded(
-      [&] {
-        ++rewards;
-        rewardedOn = std::this_thread::get_id();
-      },
-      "GamePlay_DoubleReward");
+  RewardProbe reward;
+  ads->ShowRewarded(reward.Action(), "GamePlay_DoubleReward");
   EXPECT_EQ(AdmobCalls("RewardedAd.Show"), 1u);
   Settle();
-  EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(rewardedOn, std::this_thread::get_id());
+  EXPECT_EQ(reward.runs, 1);
+  EXPECT_EQ(reward.thread, std::this_thread::get_id());
   EXPECT_EQ(AdmobCalls("RewardedAd.Load"), 2u);
 
   ads->ResetInterstitialTime();
-  ads->ShowInterstitial([&] { ++rewards; }, "TestAds");
+  ads->ShowInterstitial(reward.Action(), "TestAds");
   Settle();
-  EXPECT_EQ(rewards, 2) << "an interstitial with a reward action pays when it closes";
+  EXPECT_EQ(reward.runs, 2) << "an interstitial with a reward action pays when it closes";
   EXPECT_EQ(Events("Placements"),
             (Names{R"({"Interstitial":"GamePlay_Pause"})",
                    R"({"Rewarded":"GamePlay_DoubleReward"})", R"({"RewardedInt":"TestAds"})"}));

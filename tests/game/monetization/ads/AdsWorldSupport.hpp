@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The tests' own key and units; a game's come from its scene data.
@@ -27,6 +28,18 @@ inline const std::string kAdmobRewardedUnit = "test-admob-rewarded-7988";
 
 inline sdk::applovin::MaxSdkService& Max() { return sdk::applovin::Service(); }
 inline sdk::admob::MobileAdsService& Admob() { return sdk::admob::Service(); }
+
+// A reward action that counts its runs and notes the thread of the last one.
+struct RewardProbe {
+  int runs = 0;
+  std::thread::id thread;
+  AdsManager::Action Action() {
+    return [this] {
+      ++runs;
+      thread = std::this_thread::get_id();
+    };
+  }
+};
 
 // The facade's second network: a double the test sets up, or the real adapter on the simulated
 // service.
