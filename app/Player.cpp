@@ -15,6 +15,7 @@
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
@@ -43,6 +44,7 @@ void RegisterTypes() {
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  RegisterMonetizationConnectivityTypes();
   RegisterMonetizationConsentTypes();
   RegisterMonetizationStartupTypes();
   RegisterMonetizationRatingTypes();
@@ -116,6 +118,8 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
+  for (const auto& change : options.network)
+    engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
   });

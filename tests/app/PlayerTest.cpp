@@ -51,6 +51,7 @@ TEST_F(Player, HeadlessRunStopsAfterTheFrameLimitAndSavesIntoTheDataFolder) {
 TEST_F(Player, BadArgumentsAreRefusedWithAnError) {
   EXPECT_NE(Run("--frames zero"), 0);
   EXPECT_NE(Run("--no-such-flag"), 0);
+  EXPECT_NE(Run("--network 5:satellite"), 0);
 }
 
 TEST_F(Player, AnEmptyDataFolderIsRefusedRatherThanReplacedByTheHomeFolder) {
