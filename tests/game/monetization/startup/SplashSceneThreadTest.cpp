@@ -33,7 +33,7 @@ const std::string kVersionReport = R"({"Monetization":{"Version":"3.0.0"}})";
 
 engine::GameObject* Find(const char* name) { return engine::GameObject::Find(name); }
 
-class SplashScene : public SplashTest {
+class SplashSceneThread : public SplashTest {
 protected:
   // A first launch outside the EEA, accepted and through to the reports.
   void FirstLaunchDone() {
@@ -55,7 +55,8 @@ protected:
   }
 };
 
-TEST_F(SplashScene, FirstLaunchGathersConsentThroughTheFormThenStartsTheServicesOneSecondApart) {
+TEST_F(SplashSceneThread,
+       FirstLaunchGathersConsentThroughTheFormThenStartsTheServicesOneSecondApart) {
   Consent().SetInEea(true);
   Launch();
   ASSERT_NE(engine::FindFirstObjectByType<SplashPolicyPanel>(), nullptr);
@@ -101,7 +102,7 @@ TEST_F(SplashScene, FirstLaunchGathersConsentThroughTheFormThenStartsTheServices
   ExpectNoErrors();
 }
 
-TEST_F(SplashScene, SecondLaunchPassesTheGateAtOnceAndPushesTheStoredConsentWithoutWaiting) {
+TEST_F(SplashSceneThread, SecondLaunchPassesTheGateAtOnceAndPushesTheStoredConsentWithoutWaiting) {
   FirstLaunchDone();
   NextLaunch();
   Consent().Script().SetDefault("Update", Outcome::Never()); // a slow service does not matter
@@ -122,7 +123,7 @@ TEST_F(SplashScene, SecondLaunchPassesTheGateAtOnceAndPushesTheStoredConsentWith
   EXPECT_EQ(Calls(Consent(), "Update"), 1u);
 }
 
-TEST_F(SplashScene, ThePersonalisedAndEeaFlagsFollowTheTcfValues) {
+TEST_F(SplashSceneThread, ThePersonalisedAndEeaFlagsFollowTheTcfValues) {
   struct Case {
     bool inEea;
     const char* purposes;
@@ -158,7 +159,7 @@ TEST_F(SplashScene, ThePersonalisedAndEeaFlagsFollowTheTcfValues) {
 
 // A failure is never taken for consent: the run goes on non-personalised, and only a timeout
 // counts as a gathering that ended.
-TEST_F(SplashScene, FailuresAndTimeoutsStartTheServicesNonPersonalisedAndCompleteOnce) {
+TEST_F(SplashSceneThread, FailuresAndTimeoutsStartTheServicesNonPersonalisedAndCompleteOnce) {
   struct Case {
     const char* name;
     Outcome update;
@@ -212,7 +213,8 @@ TEST_F(SplashScene, FailuresAndTimeoutsStartTheServicesNonPersonalisedAndComplet
   }
 }
 
-TEST_F(SplashScene, AFormAnsweredAfterTheTimeoutStoresTheChoiceForTheNextStartButCompletesNoMore) {
+TEST_F(SplashSceneThread,
+       AFormAnsweredAfterTheTimeoutStoresTheChoiceForTheNextStartButCompletesNoMore) {
   Consent().SetInEea(true);
   // Delays of real time: only the test's last pump, standing in for the seconds, delivers them.
   Consent().Script().Queue("LoadAndShowConsentFormIfRequired",
@@ -240,7 +242,7 @@ TEST_F(SplashScene, AFormAnsweredAfterTheTimeoutStoresTheChoiceForTheNextStartBu
   EXPECT_EQ(StoredInt("UMP_isEurArea"), 1);
 }
 
-TEST_F(SplashScene, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUntilOnline) {
+TEST_F(SplashSceneThread, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUntilOnline) {
   engine::Device::SetInternetReachability(engine::NetworkReachability::NotReachable);
   Launch();
   Accept();
@@ -255,7 +257,7 @@ TEST_F(SplashScene, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUn
   EXPECT_EQ(SecondsUntil(Pushed), kFrame);
 }
 
-TEST_F(SplashScene, ThePrivacyOptionsButtonReopensTheChoicesAndPushesThemAtOnce) {
+TEST_F(SplashSceneThread, ThePrivacyOptionsButtonReopensTheChoicesAndPushesThemAtOnce) {
   Consent().SetInEea(true);
   FirstLaunchDone();
   NextLaunch();
@@ -298,7 +300,7 @@ TEST_F(SplashScene, ThePrivacyOptionsButtonReopensTheChoicesAndPushesThemAtOnce)
   EXPECT_FALSE(loading->activeSelf()) << "an unanswered form lets go";
 }
 
-TEST_F(SplashScene, OutsideTheEeaThePrivacyOptionsButtonStaysHidden) {
+TEST_F(SplashSceneThread, OutsideTheEeaThePrivacyOptionsButtonStaysHidden) {
   FirstLaunchDone();
   NextLaunch();
   Launch();
@@ -306,7 +308,7 @@ TEST_F(SplashScene, OutsideTheEeaThePrivacyOptionsButtonStaysHidden) {
       engine::FindFirstObjectByType<ConsentPreferences>()->SettingsBtn->gameObject().activeSelf());
 }
 
-TEST_F(SplashScene, FivePressesInTheCornerOnARunThatShowsThePanelSwitchTheLogsOn) {
+TEST_F(SplashSceneThread, FivePressesInTheCornerOnARunThatShowsThePanelSwitchTheLogsOn) {
   engine::Prefs::DeleteKey("UseLogs");
   Launch();
   for (int i = 0; i < 5; ++i) {
@@ -317,7 +319,7 @@ TEST_F(SplashScene, FivePressesInTheCornerOnARunThatShowsThePanelSwitchTheLogsOn
   EXPECT_EQ(StoredInt("UseLogs"), 1);
 }
 
-TEST_F(SplashScene, NoAdvertisingIdKeyOrUnitIdReachesALogLineOrAJournal) {
+TEST_F(SplashSceneThread, NoAdvertisingIdKeyOrUnitIdReachesALogLineOrAJournal) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("convoy-splash-secrets-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
