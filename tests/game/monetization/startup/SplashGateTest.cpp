@@ -4,6 +4,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/ui/Overlay.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/monetization/consent/ConsentPreferences.hpp"
 #include "game/monetization/startup/SplashLoadingDummy.hpp"
 #include "game/monetization/startup/SplashManager.hpp"
 #include "game/monetization/startup/SplashPolicyPanel.hpp"
@@ -32,6 +33,38 @@ protected:
   }
   bool Menu() const { return OnMenu(); }
 };
+
+// A data check of what assets/ holds: the first scene of the build list and its panel template
+// load without an error and are wired for a player to get through.
+TEST_F(SplashGate, TheAuthoredFirstSceneAndItsPanelAreCompleteAndWired) {
+  Launch();
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Splash");
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+  const auto ads = Ads();
+  ASSERT_TRUE(ads);
+  EXPECT_TRUE(ads->Applovin && ads->ConsentSettings && ads->RemoteConfig);
+  EXPECT_FALSE(ads->PrivacyPolicy.empty());
+  for (const auto* id :
+       {&ads->MaxSDKKey, &ads->MaxBanner, &ads->MaxInterstitial, &ads->MaxRewarded,
+        &ads->MaxAppopen, &ads->BannerID, &ads->MrecID, &ads->InterstitialID, &ads->RewardedID})
+    EXPECT_FALSE(id->empty());
+  EXPECT_EQ(ads->ConsentSettings->TestDeviceID.size(), 33u);
+
+  const auto* panel = engine::FindFirstObjectByType<SplashPolicyPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->m_AcceptBtn && panel->m_PolicyBtn);
+  EXPECT_TRUE(Gate().Callback);
+  EXPECT_EQ(Gate().Callback.Get(), &Loading());
+  EXPECT_TRUE(Loading().percentage);
+  EXPECT_GE(Loading().LoadingDuration, 1);
+  EXPECT_LE(Loading().LoadingDuration, 100);
+  EXPECT_GT(Loading().SceneToLoadIndex, 0);
+  EXPECT_LT(Loading().SceneToLoadIndex, engine::SceneManager::sceneCountInBuildSettings());
+  const auto* preferences = engine::FindFirstObjectByType<ConsentPreferences>();
+  ASSERT_NE(preferences, nullptr);
+  EXPECT_TRUE(preferences->LoadingPanel && preferences->SettingsBtn);
+}
 
 TEST_F(SplashGate, ThePercentageCountsGameTimeAndTheMenuLoadsInTheFrameAfterHundred) {
   AcceptedBefore();
@@ -81,6 +114,19 @@ TEST_F(SplashGate, ABadTargetIsRefusedWithAnErrorAndNoDurationCompletesAtOnce) {
       EXPECT_TRUE(log->Contains(engine::LogLevel::Error, c.error));
     }
   }
+}
+
+TEST_F(SplashGate, ATargetWithoutASceneFileFailsWithAClearErrorAndTheGateDoesNotComeBack) {
+  world.scenes().SetBuildList({"Splash", "MissingMenu"});
+  AcceptedBefore();
+  LoadOnly();
+  Loading().LoadingDuration = 0;
+  world.Frames(3);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Scene 'MissingMenu' has no readable scene"));
+  world.Frames(64);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MissingMenu");
+  EXPECT_EQ(engine::FindFirstObjectByType<SplashManager>(), nullptr);
+  EXPECT_TRUE(Ads()) << "the run-long services go on";
 }
 
 TEST_F(SplashGate, WithoutItsTemplateThePolicyCanStillBeAcceptedOnAPlainScreen) {
