@@ -4,20 +4,25 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "engine/window/Desktop.hpp"
+#include "engine/window/FramePacer.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
+#include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -40,6 +45,8 @@ void RegisterTypes() {
   RegisterMonetizationAdsTypes();
   RegisterMonetizationConsentTypes();
   RegisterMonetizationStartupTypes();
+  RegisterMonetizationRatingTypes();
+  RegisterPerformanceTypes();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
@@ -52,6 +59,36 @@ public:
 private:
   double now_ = 0;
 };
+
+// The desktop window when the run asks for one and a display is there; a run that cannot have
+// one goes on headless, and says so.
+std::unique_ptr<engine::Desktop> OpenDesktop(const PlayerOptions& options) {
+  if (options.headless) return nullptr;
+  engine::Window::Options window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  std::string error;
+  auto desktop = engine::Desktop::Open(window, error);
+  if (!desktop) engine::Log::Warning(fmt::format("convoy: running headless: {}", error));
+  return desktop;
+}
+
+void SaveScreenshot(engine::Desktop& desktop, const std::filesystem::path& file) {
+  std::string error;
+  if (desktop.SaveFrame(file, error))
+    engine::Log::Info(fmt::format("convoy: screenshot {}", file.string()));
+  else
+    engine::Log::Error(fmt::format("convoy: no screenshot: {}", error));
+}
+
+// A windowed run without a frame limit keeps to the target frame rate in real time.
+double PaceFrame(engine::FramePacer& pacer) {
+  const int fps = engine::Application::targetFrameRate();
+  auto now = [] { return engine::SystemClock().Now(); };
+  std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(now(), fps)));
+  double delta = pacer.Start(now());
+  return delta > 0 ? delta : engine::FramePacer::FrameTime(fps);
+}
 
 } // namespace
 
@@ -88,6 +125,12 @@ int RunPlayer(const PlayerOptions& options) {
                                    (options.assetsDir / "build.json").string()));
     return 1;
   }
+  auto desktop = OpenDesktop(options);
+  if (options.screenshot && !desktop) {
+    engine::Log::Error("convoy: a screenshot needs a window");
+    return 1;
+  }
+  engine::FramePacer pacer;
   MobileToastView::Create();
   AdPanelView::Create();
   engine::SceneManager::LoadScene(0);
@@ -99,9 +142,17 @@ int RunPlayer(const PlayerOptions& options) {
   auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
          (!options.frames || frame < *options.frames)) {
-    clock->Advance(frameTime);
-    engine.Step(frameTime);
+    if (desktop) desktop->PollEvents();
+    double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
+    clock->Advance(delta);
+    engine.Step(delta);
     ++frame;
+    if (desktop) {
+      if (options.screenshot && options.frames && frame == *options.frames)
+        SaveScreenshot(*desktop, *options.screenshot);
+      desktop->Show();
+      continue;
+    }
     if (options.frames) continue;
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameTime));

@@ -214,31 +214,30 @@ void AdsManager::ResumeAllBanners() {
 // --- Interstitial ------------------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial(const std::string& placementName) {
-  OnRewardComplete = nullptr;
-  AnalyticsManager::PlacementName = placementName;
-  ShowInterstitial();
+  ServeInterstitial(nullptr, placementName);
 }
 
 void AdsManager::ShowInterstitial(Action onReward, const std::string& placementName) {
-  OnRewardComplete = std::move(onReward);
   InterstitialTimer = 0;
-  AnalyticsManager::PlacementName = placementName;
-  ShowInterstitial();
+  ServeInterstitial(std::move(onReward), placementName);
 }
 
-// A request that finds nothing ready starts loads and no interval, so the next request may
-// show at once.
-void AdsManager::ShowInterstitial() {
+// Only an interstitial handed to a network takes the reward slot and the placement: a request
+// that is paced out or finds nothing ready leaves a pending reward (perhaps already earned and on
+// its way to the main thread) and its placement alone. A request that finds nothing ready starts
+// loads and no interval, so the next request may show at once.
+void AdsManager::ServeInterstitial(Action onReward, const std::string& placementName) {
   if (!ReadyForNextInterstitial()) return;
-  if (Applovin->HasInterstitial(true)) {
-    ExtendAdsTime();
-    Applovin->ShowInterstitial();
-    return;
-  }
-  if (Admob->HasInterstitial(true)) {
-    ExtendAdsTime();
-    Admob->ShowInterstitial();
-  }
+  AdNetworkBase* network = nullptr;
+  if (Applovin->HasInterstitial(true))
+    network = Applovin.Get();
+  else if (Admob->HasInterstitial(true))
+    network = Admob.Get();
+  if (!network) return;
+  OnRewardComplete = std::move(onReward);
+  AnalyticsManager::PlacementName = placementName;
+  ExtendAdsTime();
+  network->ShowInterstitial();
 }
 
 void AdsManager::ExtendAdsTime() {

@@ -105,7 +105,7 @@ public:
   void HideAllBanners();
   void ResumeAllBanners();
 
-  // The game's interstitial: paced, and it drops any pending reward action.
+  // The game's interstitial: paced; when it is shown it drops any pending reward action.
   void ShowInterstitial(const std::string& placementName);
   // An unpaced interstitial whose closing runs `onReward`.
   void ShowInterstitial(Action onReward, const std::string& placementName);
@@ -118,7 +118,7 @@ public:
 
   // Tries the mediation rewarded advert, the mediation interstitial, then the second network's
   // rewarded advert. Offline it only shows a toast. With nothing ready the action stays pending
-  // until the next interstitial request drops it or the next rewarded request replaces it.
+  // until the next interstitial shown drops it or the next rewarded request replaces it.
   void ShowRewarded(Action UserReward, const std::string& placementName);
   // Runs the pending reward action once and drops it.
   void InvokeReward();
@@ -207,7 +207,7 @@ private:
   engine::Routine Gather_Consent();
   void ReportAnalytics();
 
-  void ShowInterstitial();
+  void ServeInterstitial(Action onReward, const std::string& placementName);
   // Each full-screen show holds app-open adverts back and starts a pacing interval.
   void ExtendAdsTime();
   void ShowAppOpen();
