@@ -1,5 +1,7 @@
 #include "app/Player.hpp"
 
+#include "app/FrontendAdvertsLink.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
@@ -8,6 +10,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/frontend/RegisterFrontendTypes.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
@@ -35,6 +38,8 @@ void RegisterTypes() {
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  RegisterFrontendTypes();
+  InstallFrontendAdverts();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
