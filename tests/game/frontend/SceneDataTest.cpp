@@ -11,6 +11,7 @@
 #include "game/frontend/ThirdPersonController.hpp"
 #include "game/frontend/VehicleSelctionsScript.hpp"
 #include "game/frontend/VehicleType_.hpp"
+#include "game/levels/GamePlayHandler.hpp"
 #include "tests/game/frontend/FrontendTestSupport.hpp"
 
 #include <fmt/format.h>
@@ -135,6 +136,28 @@ TEST_F(SceneData, YardVehiclesHaveUniqueKeysOfTheirOwnAndAnIndexEach) {
        ThirdPersonController::instance->gameObject().GetComponents<engine::Collider>())
     trigger |= collider->isTrigger();
   EXPECT_TRUE(trigger);
+}
+
+// Each yard vehicle's index picks its own free level, which spawns that vehicle.
+TEST_F(SceneData, FreeModeHasAFreeLevelForEveryYardVehicle) {
+  LoadAll("FreeModeSelction");
+  std::vector<std::string> kinds;
+  for (VehicleType_* vehicle : engine::FindObjectsByType<VehicleType_>())
+    kinds.push_back(vehicle->NameVeh.substr(std::string("YardVehicle_").size()));
+  for (int index = 0; index < static_cast<int>(kinds.size()); ++index) {
+    SCOPED_TRACE(kinds[index]);
+    engine::Prefs::SetInt("VehicleselCount", index);
+    GameData::Instance().SelectedMode = GameModes::Free;
+    LoadAll("FreeMode");
+    world.Frame();
+    GamePlayHandler* gameplay = GamePlayHandler::Instance();
+    ASSERT_TRUE(gameplay && gameplay->CurrentLevel);
+    EXPECT_EQ(gameplay->CurrentLevel->gameObject().name(),
+              fmt::format("Free_Level{}(Clone)", index + 1));
+    ASSERT_NE(gameplay->ActiveVehicle(), nullptr);
+    EXPECT_NE(gameplay->ActiveVehicle()->gameObject().name().find(kinds[index]), std::string::npos)
+        << gameplay->ActiveVehicle()->gameObject().name();
+  }
 }
 
 TEST_F(SceneData, BootLoaderTemplateBindsItsLoader) {

@@ -3,6 +3,7 @@
 #include "game/frontend/ThirdPersonController.hpp"
 #include "game/frontend/VehicleSelctionsScript.hpp"
 #include "game/frontend/VehicleType_.hpp"
+#include "game/levels/GamePlayHandler.hpp"
 #include "tests/game/frontend/FrontendTestSupport.hpp"
 
 #include <string>
@@ -15,8 +16,6 @@ namespace {
 // x = -15; the character starts at the origin facing them.
 class Yard : public FrontendTest {
 protected:
-  Yard() { world.scenes().AddSceneText("FreeMode", R"({"objects": []})"); }
-
   ThirdPersonController& Open() {
     Load("FreeModeSelction");
     return *ThirdPersonController::instance;
@@ -62,7 +61,7 @@ TEST_F(Yard, StartSetsTimeScaleOneShowsTheBannerAndStoresEachVehicleFlagOnce) {
   EXPECT_FALSE(Shown("DriveAdButton"));
   EXPECT_EQ(Vehicle("Ambulance").statusVeh, "") << "first run";
   EXPECT_EQ(engine::Prefs::GetString("YardVehicle_Ambulance"), "false");
-  EXPECT_EQ(engine::Prefs::GetString("YardVehicle_ArmyTruck"), "true");
+  EXPECT_EQ(engine::Prefs::GetString("YardVehicle_TrailerTruck"), "true");
   EXPECT_EQ(Vehicle("Jeep").statusVeh, "false");
   EXPECT_EQ(engine::Prefs::GetString("YardVehicle_Jeep"), "false") << "a stored flag is kept";
 }
@@ -77,7 +76,7 @@ TEST_F(Yard, WalkingUpToAVehiclePicksItAndWalkingAwayHidesTheButtons) {
   const Case cases[] = {{"Ambulance", nullptr, false},
                         {"Ambulance", "true", true},
                         {"Jeep", "false", false},
-                        {"ArmyTruck", nullptr, true}};
+                        {"TrailerTruck", nullptr, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.vehicle) + " " + (c.stored ? c.stored : "absent"));
     ResetProcessState();
@@ -99,7 +98,7 @@ TEST_F(Yard, WalkingUpToAVehiclePicksItAndWalkingAwayHidesTheButtons) {
 
 TEST_F(Yard, DriveLoadsFreeModeAfterSevenSecondsWithThePickedVehicle) {
   Open();
-  WalkUpTo("ArmyTruck");
+  WalkUpTo("TrailerTruck");
   Tap("DriveButton");
   EXPECT_TRUE(Shown("LoadingPanel"));
   EXPECT_TRUE(adverts->Called("ShowMREC"));
@@ -110,6 +109,21 @@ TEST_F(Yard, DriveLoadsFreeModeAfterSevenSecondsWithThePickedVehicle) {
   world.RunSeconds(0.2);
   EXPECT_EQ(ActiveScene(), "FreeMode");
   EXPECT_EQ(engine::Prefs::GetInt("VehicleselCount"), 1);
+}
+
+TEST_F(Yard, FreeLevelOfThePickedVehicleLoadsInFreeMode) {
+  Open();
+  WalkUpTo("Tank");
+  Tap("DriveAdButton");
+  adverts->GrantReward();
+  world.RunSeconds(7.2);
+  ASSERT_EQ(ActiveScene(), "FreeMode");
+  world.Frames(2);
+  GamePlayHandler* gameplay = GamePlayHandler::Instance();
+  ASSERT_TRUE(gameplay && gameplay->CurrentLevel);
+  EXPECT_EQ(gameplay->CurrentLevel->gameObject().name(), "Free_Level5(Clone)");
+  ASSERT_NE(gameplay->ActiveVehicle(), nullptr);
+  EXPECT_NE(gameplay->ActiveVehicle()->gameObject().name().find("Tank"), std::string::npos);
 }
 
 TEST_F(Yard, RewardedDriveUnlocksTheVehicleForGoodAndLoadsOnce) {
@@ -142,11 +156,11 @@ TEST_F(Yard, RewardedDriveNeedsAPickAndOutlivesTheYard) {
   EXPECT_FALSE(adverts->Called("Rewarded Drive RewardAd")) << "nothing picked";
   EXPECT_FALSE(engine::Prefs::HasKey(""));
 
-  WalkUpTo("SnowTruck");
+  WalkUpTo("MissileTruck");
   Tap("DriveAdButton");
   Load("FreeMode");
   adverts->GrantReward();
-  EXPECT_EQ(engine::Prefs::GetString("YardVehicle_SnowTruck"), "true");
+  EXPECT_EQ(engine::Prefs::GetString("YardVehicle_MissileTruck"), "true");
 }
 
 TEST_F(Yard, BackReturnsToTheMenuWithTheAdvertsHidden) {
