@@ -59,4 +59,18 @@ TEST_F(InAppReviewTest, EachPressUsesAClientOfItsOwn) {
   EXPECT_EQ(Service().FlowsShown(), 2);
 }
 
+// The service answering from its own thread, as in the running game: the routine polls the
+// operations on the main thread while the service completes them.
+TEST_F(InAppReviewTest, ReviewFlowThreadedWithTheServiceAnsweringFromItsOwnThread) {
+  Service().Thread().SetDelivery(sdk::Delivery::Threaded);
+  engine::ScopedLogCapture log;
+  InAppReview::Instance->ShowInGameRating();
+  for (int frame = 0; frame < 4; ++frame) {
+    ASSERT_TRUE(Service().Thread().WaitIdle());
+    world.Frame();
+  }
+  EXPECT_EQ(Service().FlowsShown(), 1);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "In app Review Successfull!"));
+}
+
 } // namespace
