@@ -6,6 +6,7 @@
 #include "game/levels/GamePlayHandler.hpp"
 #include "tests/game/frontend/FrontendTestSupport.hpp"
 
+#include <algorithm>
 #include <string>
 
 using engine::Vector3;
@@ -161,6 +162,18 @@ TEST_F(Yard, RewardedDriveNeedsAPickAndOutlivesTheYard) {
   Load("FreeMode");
   adverts->GrantReward();
   EXPECT_EQ(engine::Prefs::GetString("YardVehicle_MissileTruck"), "true");
+}
+
+TEST_F(Yard, JumpButtonMakesTheCharacterJump) {
+  ThirdPersonController& character = Open();
+  world.RunSeconds(0.5); // settled on the ground
+  engine::Input::Script().Hold("JumpButton", 0.1);
+  float highest = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    world.Frame();
+    highest = std::max(highest, character.transform().position().y);
+  }
+  EXPECT_GT(highest, 0.5f);
 }
 
 TEST_F(Yard, BackReturnsToTheMenuWithTheAdvertsHidden) {
