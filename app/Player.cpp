@@ -15,9 +15,12 @@
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
+#include "game/monetization/consent/DefaultPreferences.hpp"
+#include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
+#include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -38,6 +41,8 @@ void RegisterTypes() {
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  RegisterMonetizationConsentTypes();
+  RegisterMonetizationStartupTypes();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
@@ -94,6 +99,7 @@ int RunPlayer(const PlayerOptions& options) {
   std::signal(SIGTERM, OnStopSignal);
 
   sdk::SetDataFolder(engine::DataFolder::Path());
+  DefaultPreferences::ConnectConsentService();
 
   auto clock = std::make_shared<SimulatedClock>();
   engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});
@@ -150,6 +156,8 @@ int RunPlayer(const PlayerOptions& options) {
   }
   engine.ApplicationQuit();
   bool saved = engine::Prefs::Save();
+  // The run's summary line is written whatever the kit's log switch says.
+  engine::Log::SetEnabled(true);
   engine::Log::Info(fmt::format("convoy: {} frames, scene '{}', settings {}", frame,
                                 engine::SceneManager::GetActiveScene().name,
                                 saved ? "saved" : "NOT saved"));

@@ -11,9 +11,21 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/vehicles/RegisterVehicleTypes.hpp"
 
+#include "game/foundation/SceneModeQuery.hpp"
+#include "game/levels/Checkpoint.hpp"
+#include "game/levels/Checkpost.hpp"
+#include "game/levels/CollectCoins.hpp"
+#include "game/levels/CutSceneTrigger.hpp"
+#include "game/levels/EnemyTankDestroy.hpp"
+#include "game/levels/EnvironmentHandler.hpp"
 #include "game/levels/GamePlayHandler.hpp"
+#include "game/levels/LevelProperties.hpp"
 #include "game/levels/PathDrawer.hpp"
+#include "game/levels/PickupTrigger.hpp"
+#include "game/levels/TankTargetSpot.hpp"
 #include "game/levels/UIManager.hpp"
+#include "game/levels/VehicleJobs.hpp"
+#include "game/levels/VehicleParkTrigger.hpp"
 #include "game/vehicles/GameplayLinks.hpp"
 
 namespace {
@@ -36,13 +48,35 @@ void LinkVehicles() {
   });
 }
 
+// The progress record asks the loaded scene's mode to decide whether a level unlocks the next.
+void LinkSceneMode() {
+  SceneModeQuery::Install([]() -> std::optional<int> {
+    GamePlayHandler* handler = GamePlayHandler::Instance();
+    if (!handler) return std::nullopt;
+    return static_cast<int>(handler->Modeselction);
+  });
+}
+
 } // namespace
 
 void RegisterLevelTypes() {
   engine::RegisterType<GamePlayHandler>("GamePlayHandler");
+  engine::RegisterType<EnvironmentHandler>("EnvironmentHandler");
+  engine::RegisterType<LevelProperties>("LevelProperties");
+  engine::RegisterType<VehicleJobs>("VehicleJobs");
   engine::RegisterType<UIManager>("UIManager");
   engine::RegisterType<PathDrawer>("PathDrawer");
+  engine::RegisterType<VehicleParkTrigger>("VehicleParkTrigger");
+  engine::RegisterType<Checkpoint>("Checkpoint");
+  engine::RegisterType<Checkpost>("Checkpost");
+  engine::RegisterType<CollectCoins>("CollectCoins");
+  engine::RegisterType<AmbulanceTrigger>("AmbulanceTrigger");
+  engine::RegisterType<PrisonerTrigger>("PrisonerTrigger");
+  engine::RegisterType<TankTargetSpot>("TankTargetSpot");
+  engine::RegisterType<EnemyTankDestroy>("EnemyTankDestroy");
+  engine::RegisterType<CutSceneTrigger>("CutSceneTrigger");
   LinkVehicles();
+  LinkSceneMode();
 }
 
 void RegisterGameplayTypes() {

@@ -12,8 +12,8 @@ TEST(SoundAssets, EveryClipTypeAndVehicleSoundHasAPlayableClip) {
   std::vector<std::string> names;
   for (int i = 0; i <= static_cast<int>(ClipType::TankExplosion); ++i)
     names.emplace_back(ClipTypeName(static_cast<ClipType>(i)));
-  for (const char* vehicle : {"EngineStart", "EngineHigh", "EngineIdle", "Reversing", "Skid"})
-    names.push_back(std::string("Vehicle/") + vehicle);
+  for (const char* vehicle : {"EngineHigh", "EngineIdle", "Reverse", "Brake"})
+    names.emplace_back(vehicle);
   for (const auto& name : names) {
     SCOPED_TRACE(name);
     auto clip = engine::AudioClip::Load(name);
