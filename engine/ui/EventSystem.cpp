@@ -133,7 +133,7 @@ void EventSystem::OnDisable() {
 
 bool EventSystem::IsPressing(const GameObject& object) const {
   return std::ranges::any_of(
-      pointers_, [&](const auto& entry) { return entry.second.pointerPress.Get() == &object; });
+      *pointers_, [&](const auto& entry) { return entry.second.pointerPress.Get() == &object; });
 }
 
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
