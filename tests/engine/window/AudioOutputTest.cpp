@@ -7,8 +7,10 @@
 #include "engine/window/VoiceMixer.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -111,6 +113,36 @@ TEST_F(AudioOutputTest, StoppedVoiceFadesOutWithinMillisecondsAndLoopsKeepPlayin
   auto stopping = Mix(960);
   EXPECT_GT(stopping[0], 0) << "no click: it starts from where it was";
   EXPECT_EQ(stopping[2 * 480], 0) << "silent after the fade";
+}
+
+// The device's thread mixes on its own schedule while the game plays, replaces and destroys
+// sources and publishes every frame; the clips it plays stay alive as long as it plays them.
+TEST(AudioOutputThread, DeviceThreadMixesWhileTheGamePublishes) {
+  TestWorld world;
+  world.Spawn<engine::AudioListener>("Listener");
+  engine::VoiceMixer mixer{kRate};
+  std::atomic<bool> done{false};
+  std::atomic<int> heard{0};
+  std::thread device([&] {
+    std::vector<float> out(2 * 256);
+    while (!done) {
+      mixer.Mix(out.data(), 256);
+      if (out[0] != 0) ++heard;
+    }
+  });
+  for (int frame = 0; frame < 200; ++frame) {
+    auto& source = world.Spawn<engine::AudioSource>("Shot");
+    source.PlayOneShot(Constant("Shot", kRate, kRate / 10));
+    world.Frame();
+    mixer.Publish(engine::AudioDevice::Snapshot());
+    if (frame % 3 == 0) engine::DestroyImmediate(source.gameObject());
+  }
+  // Keep publishing until the device thread has mixed something, then stop it.
+  while (heard == 0)
+    mixer.Publish(engine::AudioDevice::Snapshot());
+  done = true;
+  device.join();
+  EXPECT_GT(heard, 0);
 }
 
 } // namespace
