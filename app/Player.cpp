@@ -17,10 +17,12 @@
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
+#include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -43,6 +45,8 @@ void RegisterTypes() {
   RegisterMonetizationAdsTypes();
   RegisterMonetizationConsentTypes();
   RegisterMonetizationStartupTypes();
+  RegisterMonetizationRatingTypes();
+  RegisterPerformanceTypes();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is

@@ -32,6 +32,10 @@ public:
   // The enabled cameras on active objects, by depth (ties in creation order).
   static std::vector<Camera*> allCameras();
 
+  // A far plane not beyond the near plane (a view distance of 0) leaves no view volume: the
+  // camera sees nothing, and drawing skips it instead of building a degenerate projection.
+  bool HasViewVolume() const { return farClipPlane > nearClipPlane; }
+
   float fieldOfView = 60; // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
