@@ -7,6 +7,7 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
@@ -37,6 +38,7 @@ protected:
     engine::RegisterUiTypes();
     RegisterFoundationTypes();
     RegisterMonetizationAdsTypes();
+    RegisterMonetizationConnectivityTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
     DefaultPreferences::ConnectConsentService();
