@@ -85,6 +85,36 @@ public:
     return reached;
   }
 
+  // Plays the loaded level as a player would: starts from the objective panel, holds the
+  // throttle whenever the pedals are there (every goal of a job lies ahead of its vehicle or,
+  // after a pickup, ahead of its turned vehicle) and shoots once the tank stands at its spot.
+  // Whether the complete panel opened within `seconds`.
+  bool PlayThrough(double seconds) {
+    bool pressed = false;
+    bool shot = false;
+    bool done = RunUntil(
+        [&] {
+          if (CompletePanelOpen()) return true;
+          if (Shown("ObjectivePanel") && !Script().busy()) Script().Tap("ObjectiveStart");
+          if (Shown("Shoot") && !shot && !Script().busy()) {
+            Script().Tap("Shoot");
+            shot = true;
+          }
+          bool drive = ControlsOn() && Shown("ControlsPanel");
+          if (drive != pressed) {
+            if (drive)
+              Script().TouchDown(0, Centre("Throttle"));
+            else
+              Script().TouchUp(0);
+            pressed = drive;
+          }
+          return false;
+        },
+        seconds);
+    if (pressed) Script().TouchUp(0);
+    return done;
+  }
+
   static engine::Vector2 Centre(const char* name) {
     return Find(name).GetComponent<engine::RectTransform>()->ScreenRect().center();
   }

@@ -6,6 +6,7 @@
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,9 +49,9 @@ TEST_F(PlayLevels, TwoJobsWithAdvertPopupEndingAndStartCutScenes) {
   ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
   ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("LoadingAdPopopPanel"); }, 6));
   ASSERT_TRUE(world.RunUntil([&] { return world.Level().JobIndex() == 1; }, 3 + 2 + 4));
-  EXPECT_EQ(std::count(world.adverts.begin(), world.adverts.end(),
-                       "Interstitial GamePlay_JobCompleted"),
-            1);
+  EXPECT_EQ(
+      std::count(world.adverts.begin(), world.adverts.end(), "Interstitial GamePlay_JobCompleted"),
+      1);
   EXPECT_FALSE(jeep->gameObject().activeSelf()); // hidden with its job
   // The second job's start cut scene holds the spawn for its three seconds.
   EXPECT_EQ(world.Vehicle(), nullptr);
@@ -133,5 +134,30 @@ TEST_F(PlayLevels, TankLevelEndsWithTheShot) {
   EXPECT_TRUE(world.Shown("HitVFX"));
   ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 3));
 }
+
+struct LevelCase {
+  GameModes mode;
+  int level;
+};
+
+class EveryLevel : public PlayLevels, public ::testing::WithParamInterface<LevelCase> {};
+
+// The data check's last word: each level as authored plays from its first job to its end.
+TEST_P(EveryLevel, PlaysToTheCompletePanel) {
+  world.Play(GetParam().mode, GetParam().level);
+  EXPECT_TRUE(world.PlayThrough(180));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EveryLevel,
+    ::testing::Values(LevelCase{GameModes::Career, 1}, LevelCase{GameModes::Career, 2},
+                      LevelCase{GameModes::Career, 3}, LevelCase{GameModes::Career, 4},
+                      LevelCase{GameModes::Career, 5}, LevelCase{GameModes::Snow, 1},
+                      LevelCase{GameModes::Snow, 2}, LevelCase{GameModes::Snow, 3},
+                      LevelCase{GameModes::Snow, 4}, LevelCase{GameModes::Snow, 5}),
+    [](const auto& info) {
+      return fmt::format("{}{}", info.param.mode == GameModes::Career ? "Career" : "Snow",
+                         info.param.level);
+    });
 
 } // namespace
