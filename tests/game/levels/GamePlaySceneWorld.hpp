@@ -2,8 +2,10 @@
 // The real "GamePlay" scene from assets/, played headless by scripted touches: the progress
 // record picks the mode and level, the advert facade is a recorder, and the run-long input
 // record starts at zero.
+#include "engine/core/AssetDatabase.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -17,6 +19,7 @@
 #include "game/vehicles/MobileControls.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,13 +61,42 @@ public:
     return done();
   }
 
+  // Career level 1 replaced by one job of a Green vehicle at the origin facing +z, with the
+  // given objects (JSON, ids from 20) under the job; the firing position stands at z 60.
+  void PlayOneJob(const std::string& jobObjects, const std::string& vehicleType = "0",
+                  const std::string& levelFields = "") {
+    engine().assets().AddTemplateText("Levels/Career/Level1",
+                                      fmt::format(R"({{"object": {{
+      "id": 1, "name": "TestLevel", "components": [{{"type": "LevelProperties", "fields": {{
+        "Jobs": [{{"ref": 10, "component": "VehicleJobs"}}], "CommonObjects": {{"ref": 2}},
+        "TankSpot": {{"ref": 3}}{}}}}}],
+      "children": [{{"id": 2, "name": "CommonObjects"}},
+        {{"id": 3, "name": "FiringPosition", "position": [0, 0.6, 60]}},
+        {{"id": 10, "name": "Job", "active": false, "components": [{{"type": "VehicleJobs",
+          "fields": {{"VehicleType": {}, "SpawnPoint": {{"ref": 11}},
+            "Tasks": [{{"ParkingPt": {{"ref": 11}}}}]}}}}],
+          "children": [{{"id": 11, "name": "SpawnPoint", "position": [0, 0.55, 0]}}{}]}}]}}}})",
+                                                  levelFields, vehicleType, jobObjects));
+    Play(GameModes::Career, 1);
+  }
+
+  // Teleports the active vehicle (a kinematic one follows its transform).
+  static void MoveTo(const engine::Vector3& position) {
+    Vehicle()->transform().SetPosition(position);
+    if (!Vehicle()->rigid->isKinematic()) Vehicle()->rigid->SetVelocity({0, 0, 0});
+  }
+
   static GamePlayHandler& Handler() { return *GamePlayHandler::Instance(); }
   static UIManager& Screens() { return *UIManager::Instance(); }
   static LevelProperties& Level() { return *Handler().CurrentLevel; }
   static CarController* Vehicle() { return Handler().ActiveVehicle(); }
-  static engine::GameObject& Find(const std::string& name) {
-    return *engine::GameObject::Find(name);
+  // The first object of that name, shown or hidden; nullptr when there is none.
+  static engine::GameObject* FindAny(const std::string& name) {
+    for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
+      if (t->gameObject().name() == name) return &t->gameObject();
+    return nullptr;
   }
+  static engine::GameObject& Find(const std::string& name) { return *FindAny(name); }
   static bool Shown(const std::string& name) {
     engine::GameObject* object = engine::GameObject::Find(name);
     return object && object->activeInHierarchy();
