@@ -3,9 +3,11 @@
 // record picks the mode and level, the advert facade is a recorder, and the run-long input
 // record starts at zero.
 #include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Fields.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -20,6 +22,7 @@
 #include "tests/support/TestWorld.hpp"
 
 #include <fmt/format.h>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +81,17 @@ public:
           "children": [{{"id": 11, "name": "SpawnPoint", "position": [0, 0.55, 0]}}{}]}}]}}}})",
                                                   levelFields, vehicleType, jobObjects));
     Play(GameModes::Career, 1);
+  }
+
+  // The "GamePlay" scene as authored, with `change` applied to the fields of its component
+  // `type` (say, another mode for the controller).
+  void PatchScene(const std::string& type, const std::function<void(engine::Json&)>& change) {
+    std::ifstream in(std::string(CONVOY_ASSETS_DIR) + "/scenes/GamePlay.scene.json");
+    engine::Json scene = engine::Json::parse(in);
+    for (engine::Json& object : scene["objects"])
+      for (engine::Json& component : object["components"])
+        if (component["type"] == type) change(component["fields"]);
+    scenes().AddSceneText("GamePlay", scene.dump());
   }
 
   // Teleports the active vehicle (a kinematic one follows its transform).
