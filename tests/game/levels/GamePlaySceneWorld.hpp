@@ -66,6 +66,7 @@ public:
 
   // Career level 1 replaced by one job of a Green vehicle at the origin facing +z, with the
   // given objects (JSON, ids from 20) under the job; the firing position stands at z 60.
+  // `vehicleType` may go on with further fields of the job, `levelFields` of the level.
   void PlayOneJob(const std::string& jobObjects, const std::string& vehicleType = "0",
                   const std::string& levelFields = "") {
     engine().assets().AddTemplateText("Levels/Career/Level1",
@@ -76,8 +77,8 @@ public:
       "children": [{{"id": 2, "name": "CommonObjects"}},
         {{"id": 3, "name": "FiringPosition", "position": [0, 0.6, 60]}},
         {{"id": 10, "name": "Job", "active": false, "components": [{{"type": "VehicleJobs",
-          "fields": {{"VehicleType": {}, "SpawnPoint": {{"ref": 11}},
-            "Tasks": [{{"ParkingPt": {{"ref": 11}}}}]}}}}],
+          "fields": {{"SpawnPoint": {{"ref": 11}}, "Tasks": [{{"ParkingPt": {{"ref": 11}}}}],
+            "VehicleType": {}}}}}],
           "children": [{{"id": 11, "name": "SpawnPoint", "position": [0, 0.55, 0]}}{}]}}]}}}})",
                                                   levelFields, vehicleType, jobObjects));
     Play(GameModes::Career, 1);
