@@ -8,8 +8,10 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/levels/LevelServices.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
+#include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
@@ -30,11 +32,34 @@ std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
 
+// The levels reach the run's advert facade through their own interface; until the device
+// profile exists, the profile's particle switch stays off.
+void LinkLevelAdverts() {
+  auto ads = [](void (AdsManager::*call)()) {
+    return [call] {
+      if (engine::Ref<AdsManager> facade = AdsManager::Instance()) (facade.Get()->*call)();
+    };
+  };
+  LevelServices::Install({
+      .ShowBanner = ads(&AdsManager::ShowBanner),
+      .HideBanner = ads(&AdsManager::HideBanner),
+      .ShowMREC = ads(&AdsManager::ShowMREC),
+      .HideMREC = ads(&AdsManager::HideMREC),
+      .ShowInterstitial =
+          [](const std::string& placement) {
+            if (engine::Ref<AdsManager> facade = AdsManager::Instance())
+              facade->ShowInterstitial(placement);
+          },
+      .SpawnParticles = {},
+  });
+}
+
 void RegisterTypes() {
   RegisterGameplayTypes();
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  LinkLevelAdverts();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
