@@ -4,19 +4,28 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "engine/window/Desktop.hpp"
+#include "engine/window/FramePacer.hpp"
 #include "game/levels/LevelServices.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
+#include "game/monetization/consent/DefaultPreferences.hpp"
+#include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
+#include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
+#include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/PerformanceSettings.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
 #include <atomic>
@@ -32,8 +41,7 @@ std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
 
-// The levels reach the run's advert facade through their own interface; until the device
-// profile exists, the profile's particle switch stays off.
+// The levels reach the run's advert facade and the device profile through their own interface.
 void LinkLevelAdverts() {
   auto ads = [](void (AdsManager::*call)()) {
     return [call] {
@@ -50,7 +58,7 @@ void LinkLevelAdverts() {
             if (engine::Ref<AdsManager> facade = AdsManager::Instance())
               facade->ShowInterstitial(placement);
           },
-      .SpawnParticles = {},
+      .SpawnParticles = [] { return PerformanceSettings::CurrentProfile.SpawnParticles; },
   });
 }
 
@@ -59,6 +67,10 @@ void RegisterTypes() {
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  RegisterMonetizationConsentTypes();
+  RegisterMonetizationStartupTypes();
+  RegisterMonetizationRatingTypes();
+  RegisterPerformanceTypes();
   LinkLevelAdverts();
 }
 
@@ -73,6 +85,36 @@ private:
   double now_ = 0;
 };
 
+// The desktop window when the run asks for one and a display is there; a run that cannot have
+// one goes on headless, and says so.
+std::unique_ptr<engine::Desktop> OpenDesktop(const PlayerOptions& options) {
+  if (options.headless) return nullptr;
+  engine::Window::Options window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  std::string error;
+  auto desktop = engine::Desktop::Open(window, error);
+  if (!desktop) engine::Log::Warning(fmt::format("convoy: running headless: {}", error));
+  return desktop;
+}
+
+void SaveScreenshot(engine::Desktop& desktop, const std::filesystem::path& file) {
+  std::string error;
+  if (desktop.SaveFrame(file, error))
+    engine::Log::Info(fmt::format("convoy: screenshot {}", file.string()));
+  else
+    engine::Log::Error(fmt::format("convoy: no screenshot: {}", error));
+}
+
+// A windowed run without a frame limit keeps to the target frame rate in real time.
+double PaceFrame(engine::FramePacer& pacer) {
+  const int fps = engine::Application::targetFrameRate();
+  auto now = [] { return engine::SystemClock().Now(); };
+  std::this_thread::sleep_for(std::chrono::duration<double>(pacer.Wait(now(), fps)));
+  double delta = pacer.Start(now());
+  return delta > 0 ? delta : engine::FramePacer::FrameTime(fps);
+}
+
 } // namespace
 
 int RunPlayer(const PlayerOptions& options) {
@@ -86,6 +128,7 @@ int RunPlayer(const PlayerOptions& options) {
   std::signal(SIGTERM, OnStopSignal);
 
   sdk::SetDataFolder(engine::DataFolder::Path());
+  DefaultPreferences::ConnectConsentService();
 
   auto clock = std::make_shared<SimulatedClock>();
   engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});
@@ -107,6 +150,12 @@ int RunPlayer(const PlayerOptions& options) {
                                    (options.assetsDir / "build.json").string()));
     return 1;
   }
+  auto desktop = OpenDesktop(options);
+  if (options.screenshot && !desktop) {
+    engine::Log::Error("convoy: a screenshot needs a window");
+    return 1;
+  }
+  engine::FramePacer pacer;
   MobileToastView::Create();
   AdPanelView::Create();
   engine::SceneManager::LoadScene(0);
@@ -118,9 +167,17 @@ int RunPlayer(const PlayerOptions& options) {
   auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
          (!options.frames || frame < *options.frames)) {
-    clock->Advance(frameTime);
-    engine.Step(frameTime);
+    if (desktop) desktop->PollEvents();
+    double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
+    clock->Advance(delta);
+    engine.Step(delta);
     ++frame;
+    if (desktop) {
+      if (options.screenshot && options.frames && frame == *options.frames)
+        SaveScreenshot(*desktop, *options.screenshot);
+      desktop->Show();
+      continue;
+    }
     if (options.frames) continue;
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameTime));
@@ -128,6 +185,8 @@ int RunPlayer(const PlayerOptions& options) {
   }
   engine.ApplicationQuit();
   bool saved = engine::Prefs::Save();
+  // The run's summary line is written whatever the kit's log switch says.
+  engine::Log::SetEnabled(true);
   engine::Log::Info(fmt::format("convoy: {} frames, scene '{}', settings {}", frame,
                                 engine::SceneManager::GetActiveScene().name,
                                 saved ? "saved" : "NOT saved"));

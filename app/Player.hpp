@@ -5,13 +5,18 @@
 
 // Runs the game: opens the settings store in the data folder, loads the first scene of the
 // build list and steps frames until the game quits, a frame limit is reached or a stop signal
-// arrives; the settings are saved on pause and on the way out.
+// arrives; the settings are saved on pause and on the way out. Not headless, it plays in a
+// desktop window (falling back to headless when no window opens).
 struct PlayerOptions {
   bool headless = true;
   std::filesystem::path assetsDir;
   std::optional<std::filesystem::path> dataDir;
   std::optional<long long> frames;
   double frameRate = 60; // the simulated clock's frame rate when headless
+  // Windowed: the window's size, and a PNG of the last frame when the run has a frame limit.
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  std::optional<std::filesystem::path> screenshot;
 };
 
 int RunPlayer(const PlayerOptions& options);

@@ -12,15 +12,27 @@ int main(int argc, char** argv) {
   std::string assetsDir = options.assetsDir.string();
   std::string dataDir;
   long long frames = -1;
-  app.add_flag("--headless", options.headless, "run without a window (the only mode for now)");
+  options.headless = false;
+  app.add_flag("--headless", options.headless, "run without a window");
+  std::string screenshot;
+  app.add_option("--screenshot", screenshot, "write a PNG of the last frame (with --frames)");
+  app.add_option("--window-width", options.windowWidth, "window width in pixels")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--window-height", options.windowHeight, "window height in pixels")
+      ->check(CLI::PositiveNumber);
   app.add_option("--data-dir", dataDir, "folder for the settings store and logs");
   app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--assets", assetsDir, "assets folder (scenes, templates)")
       ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 
-  if (!options.headless) std::fprintf(stderr, "convoy: no window yet; running headless\n");
-  options.headless = true;
+  if (!screenshot.empty()) {
+    if (frames <= 0 || options.headless) {
+      std::fprintf(stderr, "convoy: --screenshot needs a window and --frames\n");
+      return 2;
+    }
+    options.screenshot = screenshot;
+  }
   options.assetsDir = assetsDir;
   if (!dataDir.empty()) options.dataDir = dataDir;
   if (frames > 0) options.frames = frames;

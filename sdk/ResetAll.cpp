@@ -5,9 +5,11 @@
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
+#include "sdk/consent/ConsentService.hpp"
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
+#include "sdk/review/ReviewService.hpp"
 
 namespace sdk {
 
@@ -19,6 +21,8 @@ void ResetAll() {
   adjust::Service().Reset();
   applovin::Service().Reset();
   gadsme::Service().Reset();
+  consent::Service().Reset();
+  review::Service().Reset();
   // Last: the services' threads may have posted here until they were cleared.
   MainThreadQueue::Clear();
 }

@@ -43,7 +43,8 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
-  if (time <= keys_.front().time) return keys_.front().value;
+  // A time that is not a number (a zero duration divided by a paused frame) has no key after it.
+  if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   auto next = std::upper_bound(keys_.begin(), keys_.end(), Keyframe{time}, EarlierKey);
   return Hermite(*(next - 1), *next, time);

@@ -24,7 +24,7 @@ public:
   static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
   static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
-  // 0 without keys.
+  // 0 without keys; the first key's value at a time that is not a number.
   float Evaluate(float time) const;
   // Inserts a key in time order; -1 (and no change) when a key at that time exists.
   int AddKey(const Keyframe& key);

@@ -1,5 +1,6 @@
 #include "engine/anim/RegisterAnimTypes.hpp"
 
+#include "engine/anim/Animator.hpp"
 #include "engine/anim/SignalReceiver.hpp"
 #include "engine/anim/TimelinePlayer.hpp"
 #include "engine/anim/TweenPlayer.hpp"
@@ -13,6 +14,7 @@ void RegisterAnimTypes() {
   RegisterType<TimelinePlayer>("TimelinePlayer");
   RegisterType<SignalReaction>("SignalReaction");
   RegisterType<SignalReceiver>("SignalReceiver");
+  RegisterType<Animator>("Animator");
 }
 
 } // namespace engine

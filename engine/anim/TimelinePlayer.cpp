@@ -131,7 +131,8 @@ void TimelinePlayer::Update() {
   double overshoot = time_ - end;
   time_ = end;
   Evaluate();
-  if (wrapMode == TimelineWrapMode::Hold) return;
+  // A signal of the last moment may have stopped (and so finished) the player already.
+  if (state_ != TimelineState::Playing || wrapMode == TimelineWrapMode::Hold) return;
   if (wrapMode == TimelineWrapMode::Loop && end > 0) {
     SetTime(std::fmod(overshoot, end));
     signalledUpTo_ = -1;

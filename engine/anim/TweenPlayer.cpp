@@ -78,8 +78,8 @@ bool TweenPlayer::Writes(size_t index) const {
   if (normalizedTime_ >= a.MinNormalizedTime()) return true;
   for (size_t j = 0; j < animations_.size(); ++j) {
     const TweenAnimation& other = animations_[j];
-    bool sameChannel = j != index && other.enabled && other.property == a.property &&
-                       other.target.Get() == a.target.Get();
+    bool sameChannel = j != index && other.enabled && !other.target.Expired() &&
+                       other.property == a.property && other.target.Get() == a.target.Get();
     bool earlier = other.MinNormalizedTime() < a.MinNormalizedTime() ||
                    (other.MinNormalizedTime() == a.MinNormalizedTime() && j < index);
     if (sameChannel && earlier) return false;
@@ -90,7 +90,8 @@ bool TweenPlayer::Writes(size_t index) const {
 void TweenPlayer::Apply(const TweenAnimation& a) const {
   float local = normalizedTime_ * duration_ - std::max(a.delay, 0.0f);
   Vector3 value = Vec::LerpUnclamped(a.from, a.to, Eased(a.ease, LoopProgress(a, local)));
-  Transform& target = a.target.Get() ? *a.target.Get() : transform();
+  if (a.target.Expired()) return;
+  Transform& target = a.target ? *a.target : transform();
   switch (a.property) {
   case TweenProperty::Position:
     return target.SetLocalPosition(value);

@@ -23,7 +23,9 @@ struct TweenAnimation {
 
   bool enabled = true;
   TweenProperty property = TweenProperty::Scale;
-  Ref<Transform> target; // empty: the player's own object
+  // Left empty: the player's own object. A target that was destroyed leaves the animation with
+  // nothing to move.
+  Ref<Transform> target;
   Vector3 from{0, 0, 0};
   Vector3 to{1, 1, 1};
   float duration = 1;

@@ -29,7 +29,11 @@ std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file, const
     Log::Error(fmt::format("Audio clip '{}' cannot be read: {}", key, error));
     return nullptr;
   }
-  return std::make_shared<AudioClip>(key, wav.frequency, wav.channels, std::move(wav.samples));
+  auto clip = std::make_shared<AudioClip>(key, wav.frequency, wav.channels, std::move(wav.samples));
+  if (wav.truncated)
+    Log::Warning(fmt::format("Audio clip '{}' is cut off: it plays only its first {:.3f} s", key,
+                             clip->length()));
+  return clip;
 }
 
 } // namespace

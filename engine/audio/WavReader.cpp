@@ -79,6 +79,8 @@ bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
     if (Tag(header, "data")) {
       if (!CheckFormat(format, error)) return false;
       CopySamples(chunk, format, out);
+      out.truncated =
+          size > available || chunk.size() % (2 * static_cast<size_t>(format.channels)) != 0;
       return true;
     }
     at += 8 + size + (size & 1); // chunks are padded to an even length

@@ -35,6 +35,8 @@ public:
 
   T* Get() const { return handle_ && handle_->object ? target_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
+  // Set to a target that has been destroyed since (never set, or reset, is not expired).
+  bool Expired() const { return handle_ && !handle_->object; }
   T* operator->() const { return &Checked(); }
   T& operator*() const { return Checked(); }
   void Reset() { *this = Ref(); }

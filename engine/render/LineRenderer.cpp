@@ -13,7 +13,9 @@ void LineRenderer::Describe(TypeInfo<LineRenderer>& t) {
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
       .Field("loop", &LineRenderer::loop)
       .Field("startWidth", &LineRenderer::startWidth)
-      .Field("endWidth", &LineRenderer::endWidth);
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor);
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -25,6 +25,9 @@ public:
   bool loop = false;
   float startWidth = 1;
   float endWidth = 1;
+  // Tints of the material along the line, start to end.
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 1, 1, 1};
 
 private:
   std::vector<Vector3> positions_;

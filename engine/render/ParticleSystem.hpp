@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/math/Types.hpp"
 
 namespace engine {
 
@@ -12,12 +13,29 @@ public:
   static void Describe(TypeInfo<ParticleSystem>& t) {
     t.Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("loop", &ParticleSystem::loop)
-        .Field("duration", &ParticleSystem::duration);
+        .Field("duration", &ParticleSystem::duration)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("shapeBox", &ParticleSystem::shapeBox);
   }
 
   bool playOnAwake = true;
   bool loop = true;
   float duration = 5;
+  // How the particles look when drawn: each lives startLifetime seconds, leaves a random point
+  // of the box shapeBox (centred on the object) along the object's up axis at startSpeed, and
+  // falls with gravityModifier × 9.81 m/s².
+  float startLifetime = 5;
+  float startSpeed = 5;
+  float startSize = 1;
+  Color startColor{1, 1, 1, 1};
+  int maxParticles = 1000;
+  float gravityModifier = 0;
+  Vector3 shapeBox{1, 1, 1};
 
   // withChildren: also every particle system below this object.
   void Play(bool withChildren = true);

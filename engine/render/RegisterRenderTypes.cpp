@@ -3,6 +3,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshFilter.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -12,6 +13,7 @@ void RegisterRenderTypes() {
   RegisterType<Camera>("Camera");
   RegisterType<Light>("Light");
   RegisterType<MeshRenderer>("MeshRenderer");
+  RegisterType<MeshFilter>("MeshFilter");
   RegisterType<LineRenderer>("LineRenderer");
   RegisterType<ParticleSystem>("ParticleSystem");
 }

@@ -24,11 +24,25 @@ constexpr BuiltInShader kBuiltInShaders[] = {
 
 template <class A, class Read>
 std::shared_ptr<A> Cached(std::map<std::string, std::shared_ptr<A>>& cache, const std::string& name,
-                          Read read) {
+                          std::set<const void*>& readFromFiles, Read read) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto asset = read(name);
-  if (asset) cache[name] = asset;
+  if (asset) {
+    cache[name] = asset;
+    readFromFiles.insert(asset.get());
+  }
   return asset;
+}
+
+template <class A>
+size_t DropUnused(std::map<std::string, std::shared_ptr<A>>& cache,
+                  std::set<const void*>& readFromFiles) {
+  return std::erase_if(cache, [&](const auto& entry) {
+    const auto& [name, asset] = entry;
+    if (asset.use_count() > 1 || !readFromFiles.contains(asset.get())) return false;
+    readFromFiles.erase(asset.get());
+    return true;
+  });
 }
 
 // Width and height from the IHDR chunk that every PNG file starts with.
@@ -78,27 +92,43 @@ std::shared_ptr<Shader> RenderAssets::AddShader(const std::string& name, int ren
 }
 
 std::shared_ptr<Texture> RenderAssets::LoadTexture(const std::string& name) {
-  return Cached(textures_, name, [this](const std::string& n) { return ReadTexture(n); });
+  return Cached(textures_, name, readFromFiles_,
+                [this](const std::string& n) { return ReadTexture(n); });
 }
 
 void RenderAssets::AddTexture(std::shared_ptr<Texture> texture) {
-  if (texture) textures_[texture->name()] = std::move(texture);
+  if (!texture) return;
+  readFromFiles_.erase(texture.get());
+  textures_[texture->name()] = std::move(texture);
 }
 
 std::shared_ptr<Sprite> RenderAssets::LoadSprite(const std::string& name) {
-  return Cached(sprites_, name, [this](const std::string& n) { return ReadSprite(n); });
+  return Cached(sprites_, name, readFromFiles_,
+                [this](const std::string& n) { return ReadSprite(n); });
 }
 
 void RenderAssets::AddSprite(std::shared_ptr<Sprite> sprite) {
-  if (sprite) sprites_[sprite->name()] = std::move(sprite);
+  if (!sprite) return;
+  readFromFiles_.erase(sprite.get());
+  sprites_[sprite->name()] = std::move(sprite);
 }
 
 std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& name) {
-  return Cached(materials_, name, [this](const std::string& n) { return ReadMaterial(n); });
+  return Cached(materials_, name, readFromFiles_,
+                [this](const std::string& n) { return ReadMaterial(n); });
 }
 
 void RenderAssets::AddMaterial(std::shared_ptr<Material> material) {
-  if (material) materials_[material->name()] = std::move(material);
+  if (!material) return;
+  readFromFiles_.erase(material.get());
+  materials_[material->name()] = std::move(material);
+}
+
+size_t RenderAssets::UnloadUnusedAssets() {
+  // Sprites and materials hold textures: they go first, so the textures they held can follow.
+  const size_t users =
+      DropUnused(sprites_, readFromFiles_) + DropUnused(materials_, readFromFiles_);
+  return users + DropUnused(textures_, readFromFiles_);
 }
 
 std::shared_ptr<Texture> RenderAssets::ReadTexture(const std::string& name) const {

@@ -5,8 +5,10 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -28,6 +30,11 @@ public:
   std::shared_ptr<Material> LoadMaterial(const std::string& name);
   void AddMaterial(std::shared_ptr<Material> material);
 
+  // Drops the textures, sprites and materials read from files that nothing uses any more (this
+  // cache holds their only reference); asked for again, they are read anew. Assets added in
+  // memory stay, since no file would bring them back. Returns how many went.
+  size_t UnloadUnusedAssets();
+
 private:
   std::shared_ptr<Texture> ReadTexture(const std::string& name) const;
   std::shared_ptr<Sprite> ReadSprite(const std::string& name);
@@ -37,6 +44,7 @@ private:
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
+  std::set<const void*> readFromFiles_;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/PointerEventData.hpp"
 
 #include <map>
+#include <memory>
 
 namespace engine {
 
@@ -14,7 +15,9 @@ namespace engine {
 // or the pointer left it meanwhile; a click needs the release over the pressed object.
 //
 // Only the current event system works: the earliest enabled one that is still enabled. Another
-// one waits until the first is disabled, or until it is made current.
+// one waits until the first is disabled, or until it is made current. Switching an event system
+// off (or destroying it) releases what its pointers hold pressed, unclicked, and ends their drags,
+// so no control stays held by a finger it can no longer see lifted.
 class EventSystem : public Behaviour {
 public:
   static void Describe(TypeInfo<EventSystem>& t) {
@@ -28,6 +31,8 @@ public:
   void Process();
   // A pointer seen and not yet released, nullptr otherwise.
   const PointerEventData* FindPointer(int pointerId) const;
+  // Some pointer pressed this object and has not been released.
+  bool IsPressing(const GameObject& object) const;
 
   // Pixels a pressed pointer must move before a drag begins.
   int pixelDragThreshold = 10;
@@ -37,20 +42,11 @@ protected:
   void OnDisable() override;
 
 private:
-  struct Sample {
-    Vector2 position;
-    Vector2 delta;
-    bool pressed;
-    bool released;
-    bool canceled;
-  };
-  void ProcessPointer(int pointerId, const Sample& sample);
-  void Press(PointerEventData& pointer, const Ref<GameObject>& hit);
-  void Release(PointerEventData& pointer, const Ref<GameObject>& hit, bool canceled);
-  void Drag(PointerEventData& pointer);
-  void Hover(PointerEventData& pointer, GameObject* hit);
+  using Pointers = std::map<int, PointerEventData>;
+  class Pass;
 
-  std::map<int, PointerEventData> pointers_;
+  // Shared with a pass under way, which may outlive this system when a handler destroys it.
+  std::shared_ptr<Pointers> pointers_ = std::make_shared<Pointers>();
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/KeyPointer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -18,6 +19,7 @@ void RegisterUiTypes() {
   RegisterType<Button>("Button");
   RegisterType<CanvasGroup>("CanvasGroup");
   RegisterType<EventSystem>("EventSystem");
+  RegisterType<KeyPointer>("KeyPointer");
 }
 
 } // namespace engine

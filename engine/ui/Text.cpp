@@ -1,20 +1,64 @@
 #include "engine/ui/Text.hpp"
 
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
-std::string Text::shownText() const {
-  if (!supportRichText) return text;
-  std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    bool tag = text.compare(i, 7, "<color=") == 0 || text.compare(i, 8, "</color>") == 0;
-    size_t close = tag ? text.find('>', i) : std::string::npos;
-    if (close == std::string::npos) {
-      shown += text[i++];
-      continue;
-    }
-    i = close + 1;
+namespace {
+
+constexpr std::string_view kOpen = "<color=";
+constexpr std::string_view kClose = "</color>";
+
+// "#RRGGBB" or "#RRGGBBAA"; nothing for any other spelling, which then shows as plain text.
+std::optional<Color> ParseHexColor(std::string_view value) {
+  if (value.size() != 7 && value.size() != 9) return std::nullopt;
+  if (value[0] != '#') return std::nullopt;
+  Color color{1, 1, 1, 1};
+  for (size_t i = 1, c = 0; i < value.size(); i += 2, ++c) {
+    char digits[3] = {value[i], value[i + 1], 0};
+    char* end = nullptr;
+    long byte = std::strtol(digits, &end, 16);
+    if (end != digits + 2) return std::nullopt;
+    color[static_cast<int>(c)] = static_cast<float>(byte) / 255.0f;
   }
+  return color;
+}
+
+} // namespace
+
+std::string Text::shownText() const {
+  std::string shown;
+  for (const auto& run : shownRuns())
+    shown += run.text;
   return shown;
+}
+
+std::vector<TextRun> Text::shownRuns() const {
+  std::vector<TextRun> runs;
+  std::vector<Color> stack{color};
+  auto append = [&](char c) {
+    if (runs.empty() || runs.back().color != stack.back()) runs.push_back({"", stack.back()});
+    runs.back().text += c;
+  };
+  for (size_t i = 0; i < text.size();) {
+    std::string_view rest = std::string_view(text).substr(i);
+    size_t close = supportRichText ? rest.find('>') : std::string_view::npos;
+    if (close != std::string_view::npos && rest.starts_with(kOpen)) {
+      Color tag =
+          ParseHexColor(rest.substr(kOpen.size(), close - kOpen.size())).value_or(stack.back());
+      tag.a *= color.a;
+      stack.push_back(tag);
+      i += close + 1;
+    } else if (close != std::string_view::npos && rest.starts_with(kClose)) {
+      if (stack.size() > 1) stack.pop_back();
+      i += kClose.size();
+    } else {
+      append(text[i++]);
+    }
+  }
+  return runs;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -22,21 +23,41 @@ std::optional<Vector2> LocateObject(const std::string& name) {
   return rect->ScreenRect().center();
 }
 
+// A button tints the graphics on its own object: pressed while a pointer holds it, greyed out
+// while it is not interactable.
+Color ButtonTint(const GameObject& object) {
+  auto* button = object.GetComponent<Button>();
+  if (!button || !button->enabled()) return {1, 1, 1, 1};
+  if (!button->interactable) return button->disabledColor;
+  EventSystem* events = EventSystem::current();
+  return events && events->IsPressing(object) ? button->pressedColor : Color{1, 1, 1, 1};
+}
+
 UiDraw DrawOf(const UiElement& element) {
   const Graphic& graphic = *element.graphic;
   UiDraw draw;
   draw.object = graphic.gameObject().name();
   draw.rect = element.rect;
-  draw.color = graphic.color;
+  draw.unit = element.unit;
+  draw.color = graphic.color * ButtonTint(graphic.gameObject());
   draw.color.a *= element.alpha;
   if (auto* image = dynamic_cast<const Image*>(&graphic)) {
     draw.sprite = image->sprite;
     draw.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    draw.imageType = static_cast<int>(image->type);
+    draw.fillMethod = static_cast<int>(image->fillMethod);
+    draw.fillOrigin = image->fillOrigin;
+    draw.fillClockwise = image->fillClockwise;
   } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
     draw.kind = UiDraw::Kind::Text;
     draw.text = text->shownText();
     draw.fontSize = text->fontSize;
     draw.alignment = text->alignment;
+    draw.font = text->font;
+    draw.wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap;
+    draw.runs = text->shownRuns();
+    for (auto& run : draw.runs)
+      run.color = run.color * ButtonTint(graphic.gameObject()) * Color{1, 1, 1, element.alpha};
   }
   return draw;
 }
@@ -126,7 +147,8 @@ void UiSystem::Walk(const Transform& transform, const RectTransform::Space& pare
   }
   if (parts.group) alpha *= parts.group->alpha;
   for (Graphic* graphic : parts.graphics)
-    if (graphic->enabled()) elements_.push_back({Ref<Graphic>(graphic), space.rect, alpha});
+    if (graphic->enabled())
+      elements_.push_back({Ref<Graphic>(graphic), space.rect, alpha, space.unit});
   for (const Transform* child : transform.children())
     Walk(*child, space, alpha, false);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/GUI.hpp"
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ struct UiElement {
   Ref<Graphic> graphic;
   Rect rect;
   float alpha = 1;
+  float unit = 1; // screen pixels per layout unit
 };
 
 // A graphic as drawn in the last presentation step (headless, drawing is recording).
@@ -38,6 +40,15 @@ struct UiDraw {
   std::string text;     // as shown, without rich-text tags
   int fontSize = 0;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // What a backend that draws needs beyond the record above.
+  float unit = 1;     // screen pixels per layout unit: font sizes and sprite borders scale by it
+  int imageType = 0;  // ImageType
+  int fillMethod = 0; // FillMethod
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  std::vector<TextRun> runs; // the shown text in colour runs (alpha includes the groups)
+  std::string font;
+  bool wrap = true;
 };
 
 // The engine module behind the canvases: lays out and draws them at presentation, hit-tests
@@ -62,6 +73,8 @@ public:
   GameObject* Raycast(Vector2 point) const;
 
   const std::vector<UiDraw>& LastFrame() const { return drawn_; }
+  // The elements of the latest layout, as the last presentation step drew them.
+  const std::vector<UiElement>& LastLayout() const { return elements_; }
   // The first graphic of the last drawing on an object of this name, if any was drawn.
   const UiDraw* FindDrawn(const std::string& objectName) const;
 

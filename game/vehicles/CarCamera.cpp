@@ -78,6 +78,11 @@ void CarCamera::Update() {
 
 void CarCamera::LateUpdate() {
   if (!hasTarget) return;
+  // A followed vehicle destroyed meanwhile: the rig stays where it is until the next SetTarget.
+  if (!targetVehicle) {
+    hasTarget = lostTarget_.Check(false, *this);
+    return;
+  }
   if (useOrbitInTPSCameraMode) OrbitReturn();
   FollowStep();
 }
@@ -118,8 +123,7 @@ void CarCamera::FollowStep() {
     rig.SetPosition(position);
   }
   EaseCollisionOffsets();
-  targetFieldOfView =
-      Lerp(TPSMinimumFOV, TPSMaximumFOV, std::abs(targetVehicle->speed) / targetVehicle->maxSpeed);
+  targetFieldOfView = Lerp(TPSMinimumFOV, TPSMaximumFOV, std::abs(targetVehicle->SpeedRatio()));
   ApplyOffsetRotation();
 }
 

@@ -130,4 +130,5 @@ private:
 
   MissingReference missingCamera_{"camera (actualCamera)"};
   MissingReference missingPivot_{"pivot"};
+  MissingReference lostTarget_{"followed vehicle (it was destroyed)"};
 };

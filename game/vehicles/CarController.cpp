@@ -50,8 +50,15 @@ void CarController::Start() {
   engine::Ref<CarCamera> camera = GameplayLinks::RccCam();
   if (chaseCamera_.Check(bool(camera), *this)) camera->SetTarget(this, CamSettings);
   wheelsCount = static_cast<int>(CarWheels.size());
-  for (int i = 0; i < wheelsCount; ++i)
-    CarWheels[static_cast<size_t>(i)]->Initialize(*this, WheelModels.at(static_cast<size_t>(i)));
+  // A wheel without its visual wheel still drives; only its model is not laid on it.
+  const bool allModels =
+      WheelModels.size() >= CarWheels.size() &&
+      std::all_of(WheelModels.begin(), WheelModels.begin() + wheelsCount,
+                  [](const engine::Ref<engine::Transform>& model) { return bool(model); });
+  wheelModels_.Check(allModels, *this);
+  for (size_t i = 0; i < CarWheels.size(); ++i)
+    CarWheels[i]->Initialize(*this, i < WheelModels.size() ? WheelModels[i]
+                                                           : engine::Ref<engine::Transform>());
   CreateAudios();
 }
 
@@ -101,7 +108,7 @@ void CarController::EngineSounds() {
   const float pitch =
       Lerp(minEngineSoundPitch, maxEngineSoundPitch, ratio) * (engineRunning ? 1.0f : 0.0f);
   engineSoundHigh->volume = maxEngineSoundVolume;
-  engineSoundHigh->pitch = pitch * speed / maxSpeed;
+  engineSoundHigh->pitch = pitch * SpeedRatio();
   engineSoundIdle->volume = (engineRunning ? idleEngineSoundVolume : 0) * (1 - ratio);
   engineSoundIdle->pitch = pitch;
   if (!engineSoundHigh->isPlaying()) engineSoundHigh->Play();
@@ -119,15 +126,16 @@ void CarController::BrakeSound() {
   }
   const engine::WheelCollider& first = *CarWheels.at(0)->wheelCollider;
   const engine::WheelCollider& second = *CarWheels.at(1)->wheelCollider;
-  brakeSound->volume = maxBrakeSoundVolume *
-                       Clamp01((first.brakeTorque + second.brakeTorque) / (2 * breakTorque)) *
-                       Clamp01(first.rpm() / 50);
+  // Without a full brake torque to measure against, no brake is heard.
+  const float braking =
+      breakTorque > 0 ? Clamp01((first.brakeTorque + second.brakeTorque) / (2 * breakTorque)) : 0;
+  brakeSound->volume = maxBrakeSoundVolume * braking * Clamp01(first.rpm() / 50);
 }
 
 void CarController::ReverseSound() {
   if (direction == -1) {
     if (!reversingSound->isPlaying()) reversingSound->Play();
-    reversingSound->volume = Clamp01(speed / maxSpeed);
+    reversingSound->volume = Clamp01(SpeedRatio());
     reversingSound->pitch = reversingSound->volume;
     return;
   }

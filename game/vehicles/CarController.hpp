@@ -58,6 +58,9 @@ public:
 
   // The body's velocity in the vehicle's axes (x right, y up, z forward), m/s.
   engine::Vector3 localVelocity() const;
+  // speed / maxSpeed, the reference of the sounds and the camera's view; 0 while maxSpeed is not
+  // above 0, since then there is no reference to measure against.
+  float SpeedRatio() const { return maxSpeed > 0 ? speed / maxSpeed : 0; }
 
   // A new audio source on its own object under the owner's "All Audio Sources" child (made when
   // missing), placed at localPosition from the owner. Fully 3D unless both distances are 0.
@@ -144,4 +147,5 @@ private:
   MobileControls::MobileInputs noInputs_;
   MissingReference chaseCamera_{"chase camera (GamePlayHandler.RccCam)"};
   MissingReference centreOfMass_{"centre-of-mass object (COM)"};
+  MissingReference wheelModels_{"visual wheel (WheelModels) for each of its wheels"};
 };

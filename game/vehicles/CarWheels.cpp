@@ -25,6 +25,7 @@ void CarWheels::ApplyBrakeTorque(float torque) {
 
 void CarWheels::AlignWheel() {
   wheelCollider->GetWorldPose(wheelPos, wheelRot);
+  if (!wheelModel) return; // the controller has said so once
   wheelModel->SetRotation(wheelRot);
   wheelModel->SetPosition(wheelPos);
 }

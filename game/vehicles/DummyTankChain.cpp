@@ -2,17 +2,19 @@
 
 #include "engine/render/Shader.hpp"
 #include "game/vehicles/DeltaPosition.hpp"
+#include "game/vehicles/TrackMaterial.hpp"
 
 DummyTankChain::DummyTankChain() : texID(engine::Shader::PropertyToID("_MainTex")) {}
 
 void DummyTankChain::Start() {
   if (!RotateChains) return;
   deltaPos = GetComponent<DeltaPosition>();
-  metalChain = chainRenderer->sharedMaterials().at(static_cast<size_t>(matIndex));
+  missingTravel_.Check(bool(deltaPos), *this);
+  metalChain = TrackMaterial(chainRenderer, matIndex, *this);
 }
 
 void DummyTankChain::Update() {
-  if (!RotateChains) return;
+  if (!RotateChains || !metalChain || !deltaPos) return;
   offset.y += deltaPos->DeltaPos;
   metalChain->SetTextureOffset(texID, offset);
 }

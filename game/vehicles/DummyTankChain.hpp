@@ -5,13 +5,15 @@
 #include "engine/math/Types.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/vehicles/MissingReference.hpp"
 
 #include <memory>
 
 class DeltaPosition;
 
 // Scrolls the track texture of an object without a drive model (a dummy tank carried as cargo)
-// by the travel its DeltaPosition samples.
+// by the travel its DeltaPosition samples. Without its track material or its travel sampler it
+// says so once and stands still.
 class DummyTankChain : public engine::Behaviour {
 public:
   static void Describe(engine::TypeInfo<DummyTankChain>& t) {
@@ -33,4 +35,7 @@ public:
 protected:
   void Start() override;
   void Update() override;
+
+private:
+  MissingReference missingTravel_{"DeltaPosition on its object"};
 };

@@ -5,6 +5,7 @@
 #include "engine/math/Types.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/vehicles/MissingReference.hpp"
 
 #include <memory>
 
@@ -12,7 +13,8 @@ class CarController;
 class DeltaPosition;
 
 // Scrolls the tank's track texture with its speed and travel direction. The track is a shared
-// material, so every object drawn with it scrolls along.
+// material, so every object drawn with it scrolls along. Without its track material, or without
+// the drive model and travel sampler of its object, it says so once and stands still.
 class TankChain : public engine::Behaviour {
 public:
   static void Describe(engine::TypeInfo<TankChain>& t) {
@@ -38,4 +40,7 @@ public:
 protected:
   void Start() override;
   void Update() override;
+
+private:
+  MissingReference missingDrive_{"CarController and DeltaPosition on its object"};
 };

@@ -23,7 +23,8 @@ engine::Routine TankShoot::CameraBounce() {
   const engine::Quaternion current = engine::Quat::Identity();
   const engine::Quaternion target = engine::Quat::Euler(-1.5f, 0, 0);
   while (timer < 1) {
-    timer += engine::Time::DeltaTime() / duration;
+    // A bounce without a positive duration is over at once, even in a paused game.
+    timer = duration > 0 ? timer + engine::Time::DeltaTime() / duration : 1;
     // Not clamped: a curve beyond 0..1 over- or undershoots the bounce.
     Camera->SetLocalRotation(
         engine::Quat::SlerpUnclamped(current, target, CamAnim.Evaluate(timer)));

@@ -75,8 +75,10 @@ void AdNetworkAppLovin::AssignIDs(std::vector<std::string>& adUnits) {
   adUnits = {InterstitialID, RewardedID, BannerID, AppopenID};
 }
 
-// The service's configuration is not read: a start reported at all counts as a start.
+// The service's configuration is not read: a start reported at all counts as a start. A second
+// report would subscribe every advert handler again and count each impression twice.
 void AdNetworkAppLovin::OnSdkInitialized() {
+  if (isInitialized) return;
   isInitialized = true;
   InitializeRewardedAds();
   Invoke([this] { RequestRewardedAd(); }, FirstRewardedLoadDelay);
@@ -132,13 +134,18 @@ void AdNetworkAppLovin::InitializeBannerAds() {
   auto& events = Max().Events().Banner;
   // Subscribed before the banner exists: its first load may end on the service thread before
   // the creating call returns.
-  bannerSubscriptions.push_back(
-      Subscribe(events.OnAdLoadFailed,
-                OnMainThread(*this, [](AdNetworkAppLovin& self, const std::string&,
-                                       const ErrorInfo&) { self.OnBannerLoadFailed(); })));
+  // A notice posted before the banner was destroyed belongs to that banner, not to the next.
+  const std::uint64_t banner = ++bannerGeneration;
   bannerSubscriptions.push_back(Subscribe(
-      events.OnAdLoaded, OnMainThread(*this, [](AdNetworkAppLovin& self, const std::string&,
-                                                const AdInfo&) { self.OnBannerLoaded(); })));
+      events.OnAdLoadFailed,
+      OnMainThread(*this, [banner](AdNetworkAppLovin& self, const std::string&, const ErrorInfo&) {
+        if (banner == self.bannerGeneration) self.OnBannerLoadFailed();
+      })));
+  bannerSubscriptions.push_back(Subscribe(
+      events.OnAdLoaded,
+      OnMainThread(*this, [banner](AdNetworkAppLovin& self, const std::string&, const AdInfo&) {
+        if (banner == self.bannerGeneration) self.OnBannerLoaded();
+      })));
   bannerSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(AdFormat::Banner)));
   auto& max = Max();
   max.CreateBanner(BannerID, ads->MaxBannerPos());
@@ -172,6 +179,7 @@ void AdNetworkAppLovin::DestroyBanner() {
   bannerLoaded = false;
   if (!bannerCreated) return;
   bannerCreated = false;
+  ++bannerGeneration;
   UnsubscribeAll(bannerSubscriptions);
   Max().DestroyBanner(BannerID);
 }
@@ -239,12 +247,13 @@ void AdNetworkAppLovin::RequestInterstitial() { Max().LoadInterstitial(Interstit
 
 void AdNetworkAppLovin::RequestRewardedAd() { Max().LoadRewardedAd(RewardedID); }
 
-// The format is read before the reward runs: a pending reward makes this a stand-in.
+// The format is read before the reward runs: a pending reward makes this a stand-in. The next
+// load starts before the reward, so a reward action that throws cannot stop it.
 void AdNetworkAppLovin::OnInterstitialHidden() {
   const auto ads = AdsManager::Instance();
   AnalyticsManager::ReportPlacementEvent(AdNetwork::Applovin, ads->InterstitialType());
-  ads->InvokeReward();
   RequestInterstitial();
+  ads->InvokeReward();
 }
 
 // Closing a rewarded advert pays nothing: the reward has its own event.

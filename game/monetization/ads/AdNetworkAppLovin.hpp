@@ -6,6 +6,7 @@
 #include "sdk/applovin/MaxTypes.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ private:
   std::string AppopenID;
   bool bannerCreated = false;
   bool bannerLoaded = false;
+  std::uint64_t bannerGeneration = 0; // one more for each banner created or destroyed
 
   std::vector<Unsubscribe> sdkSubscriptions;
   std::vector<Unsubscribe> bannerSubscriptions;

@@ -1,5 +1,7 @@
 #include "game/monetization/ads/AdsManager.hpp"
 
+#include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/JsonRecord.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
@@ -9,11 +11,18 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/RenderState.hpp"
 #include "game/monetization/analytics/AnalyticsManager.hpp"
+#include "game/monetization/analytics/FirebaseManager.hpp"
 #include "game/monetization/services/AdConstants.hpp"
 #include "game/monetization/services/MobileToast.hpp"
+#include "game/monetization/services/MonetizationLogger.hpp"
 #include "game/monetization/services/ThreadDispatcher.hpp"
+#include "sdk/DataFolder.hpp"
+#include "sdk/adjust/Adjust.hpp"
 #include "sdk/android/JavaClasses.hpp"
+#include "sdk/applovin/MaxSdk.hpp"
+#include "sdk/consent/ConsentService.hpp"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace {
@@ -74,6 +83,7 @@ void AdsManager::Awake() {
   }
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  LoadIds();
   engine::Log::SetEnabled(AdConstants::UseLogs());
 }
 
@@ -204,31 +214,30 @@ void AdsManager::ResumeAllBanners() {
 // --- Interstitial ------------------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial(const std::string& placementName) {
-  OnRewardComplete = nullptr;
-  AnalyticsManager::PlacementName = placementName;
-  ShowInterstitial();
+  ServeInterstitial(nullptr, placementName);
 }
 
 void AdsManager::ShowInterstitial(Action onReward, const std::string& placementName) {
-  OnRewardComplete = std::move(onReward);
   InterstitialTimer = 0;
-  AnalyticsManager::PlacementName = placementName;
-  ShowInterstitial();
+  ServeInterstitial(std::move(onReward), placementName);
 }
 
-// A request that finds nothing ready starts loads and no interval, so the next request may
-// show at once.
-void AdsManager::ShowInterstitial() {
+// Only an interstitial handed to a network takes the reward slot and the placement: a request
+// that is paced out or finds nothing ready leaves a pending reward (perhaps already earned and on
+// its way to the main thread) and its placement alone. A request that finds nothing ready starts
+// loads and no interval, so the next request may show at once.
+void AdsManager::ServeInterstitial(Action onReward, const std::string& placementName) {
   if (!ReadyForNextInterstitial()) return;
-  if (Applovin->HasInterstitial(true)) {
-    ExtendAdsTime();
-    Applovin->ShowInterstitial();
-    return;
-  }
-  if (Admob->HasInterstitial(true)) {
-    ExtendAdsTime();
-    Admob->ShowInterstitial();
-  }
+  AdNetworkBase* network = nullptr;
+  if (Applovin->HasInterstitial(true))
+    network = Applovin.Get();
+  else if (Admob->HasInterstitial(true))
+    network = Admob.Get();
+  if (!network) return;
+  OnRewardComplete = std::move(onReward);
+  AnalyticsManager::PlacementName = placementName;
+  ExtendAdsTime();
+  network->ShowInterstitial();
 }
 
 void AdsManager::ExtendAdsTime() {
@@ -367,4 +376,127 @@ std::optional<std::string> AdsManager::GetAdvertisingID() {
   } catch (...) {
     return std::nullopt;
   }
+}
+
+// --- Start-up ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* AppVersionKey = "AppVersion";
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* OneZero(bool value) { return value ? "1" : "0"; }
+
+// A reference the scene data left empty: the start goes on without that service.
+template <class T> bool Present(const engine::Ref<T>& reference, const char* name) {
+  if (!reference) MonetizationLogger::LogError(fmt::format("AdsManager: {} is not set", name));
+  return static_cast<bool>(reference);
+}
+
+} // namespace
+
+void AdsManager::LoadIds() {
+  const std::pair<const char*, std::string AdsManager::*> ids[] = {
+      {"AppID", &AdsManager::AppID},
+      {"BannerID", &AdsManager::BannerID},
+      {"MrecID", &AdsManager::MrecID},
+      {"InterstitialID", &AdsManager::InterstitialID},
+      {"RewardedID", &AdsManager::RewardedID},
+      {"MaxSDKKey", &AdsManager::MaxSDKKey},
+      {"MaxBanner", &AdsManager::MaxBanner},
+      {"MaxInterstitial", &AdsManager::MaxInterstitial},
+      {"MaxRewarded", &AdsManager::MaxRewarded},
+      {"MaxAppopen", &AdsManager::MaxAppopen}};
+  // The first that has a value wins: the scene data, the machine's own file, the placeholders.
+  const auto own = sdk::ReadDataFile("AdIds.json");
+  const std::optional<engine::Json> files[] = {
+      own ? std::optional(engine::Json::parse(*own, nullptr, false)) : std::nullopt,
+      engine::AssetDatabase::ReadJsonFile(engine::Engine::Current().assetsDir() / "settings" /
+                                          "AdIds.json")};
+  for (const auto& json : files) {
+    if (!json || !json->is_object()) continue;
+    for (const auto& [key, member] : ids)
+      if (const auto found = json->find(key);
+          (this->*member).empty() && found != json->end() && found->is_string())
+        this->*member = found->get<std::string>();
+  }
+}
+
+void AdsManager::Initialize_AdNetworks() {
+  if (Initialized) {
+    MonetizationLogger::LogError(fmt::format("Ads v{} already Initialized", Version));
+    return;
+  }
+  Initialized = true;
+  if (Present(InternetPanel, "InternetPanel")) InternetPanel->Initialize();
+  StartRoutine(Initialize_Routine());
+  MonetizationLogger::Log(fmt::format("Initializing Ads v{}", Version));
+}
+
+// Every wait counts real seconds, so neither the time scale nor a paused game holds it up.
+engine::Routine AdsManager::Initialize_Routine() {
+  const double waitOneSecond = 1;
+  if (!AdConstants::InternetAvailable()) co_await WaitForInternet(waitOneSecond);
+  if (Present(RemoteConfig, "RemoteConfig")) RemoteConfig->Initialize();
+  co_await Gather_Consent();
+  ApplyConsentSettings();
+  co_await engine::RealSeconds(waitOneSecond);
+  if (MaxShouldInitialize() && Present(Applovin, "Applovin")) Applovin->Initialize();
+  co_await engine::RealSeconds(waitOneSecond);
+  FirebaseManager::Initialize();
+  co_await engine::RealSeconds(waitOneSecond);
+  if (Present(Admob, "Admob")) Admob->Initialize();
+  co_await engine::RealSeconds(waitOneSecond);
+  ReportAnalytics();
+}
+
+engine::Routine AdsManager::WaitForInternet(double waitOneSecond) {
+  do {
+    co_await engine::RealSeconds(waitOneSecond);
+  } while (!AdConstants::InternetAvailable());
+}
+
+// Once a gathering has ended on this device the start goes on at once; this run's answer then
+// reaches the services at the next start or through the privacy-options button.
+engine::Routine AdsManager::Gather_Consent() {
+  if (!Present(ConsentSettings, "ConsentSettings")) co_return;
+  // May run on the consent service's thread, and only posts.
+  ConsentSettings->GatherConsent(TestAds, IsForFamily, [](const std::optional<std::string>& error) {
+    ThreadDispatcher::Enqueue([error] {
+      if (error) return MonetizationLogger::LogError(*error);
+      MonetizationLogger::Log(
+          fmt::format("Consent is gathered with status : {}",
+                      sdk::consent::ToString(sdk::consent::Service().GetConsentStatus())));
+    });
+  });
+  if (ConsentSettings->CanInitializeAds()) co_return;
+  co_await ConsentSettings->WaitForConsentForm();
+}
+
+void AdsManager::ApplyConsentSettings() {
+  const bool isEurArea = AdmobConsentController::isEurArea();
+  const bool isPersonalized = AdmobConsentController::isPersonalized();
+  sdk::adjust::ThirdPartySharing sharing;
+  sharing.AddGranularOption("google_dma", "eea", OneZero(isEurArea));
+  sharing.AddGranularOption("google_dma", "ad_personalization", OneZero(isPersonalized));
+  sharing.AddGranularOption("google_dma", "ad_user_data", OneZero(isPersonalized));
+  sdk::adjust::Service().TrackThirdPartySharing(sharing);
+  FirebaseManager::UpdateConsentStatus();
+  sdk::applovin::Service().SetHasUserConsent(isPersonalized);
+  MonetizationLogger::Log("Applying Consent Settings.");
+}
+
+// The version report goes out once per installed app version.
+void AdsManager::ReportAnalytics() {
+  const bool isPersonalized = AdmobConsentController::isPersonalized();
+  MonetizationLogger::Log(fmt::format("isPersonalized = {}, isEurArea = {}",
+                                      TrueFalse(isPersonalized),
+                                      TrueFalse(AdmobConsentController::isEurArea())));
+  AnalyticsManager::ReportCustomEvent(
+      AnalyticsType::Extras, {"Monetization", "PersonalizedAds", TrueFalse(isPersonalized),
+                              sdk::consent::ToString(sdk::consent::Service().GetConsentStatus())});
+  const std::string appVersion = engine::Application::version();
+  if (engine::Prefs::GetString(AppVersionKey, "") == appVersion) return;
+  engine::Prefs::SetString(AppVersionKey, appVersion);
+  AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, {"Monetization", "Version", Version});
 }

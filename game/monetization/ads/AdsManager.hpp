@@ -8,6 +8,8 @@
 #include "game/monetization/ads/AdsRemoteSettings.hpp"
 #include "game/monetization/ads/AppState.hpp"
 #include "game/monetization/ads/FetchAdsRemoteSettings.hpp"
+#include "game/monetization/ads/InternetPanelBase.hpp"
+#include "game/monetization/consent/AdmobConsentController.hpp"
 #include "game/monetization/services/AdFormat.hpp"
 #include "sdk/applovin/MaxTypes.hpp"
 
@@ -41,6 +43,8 @@ public:
         .Field("TestAds", &AdsManager::TestAds)
         .Field("Admob", &AdsManager::Admob)
         .Field("Applovin", &AdsManager::Applovin)
+        .Field("ConsentSettings", &AdsManager::ConsentSettings)
+        .Field("InternetPanel", &AdsManager::InternetPanel)
         .Field("RemoteConfig", &AdsManager::RemoteConfig)
         .Field("AppID", &AdsManager::AppID)
         .Field("BannerID", &AdsManager::BannerID)
@@ -101,7 +105,7 @@ public:
   void HideAllBanners();
   void ResumeAllBanners();
 
-  // The game's interstitial: paced, and it drops any pending reward action.
+  // The game's interstitial: paced; when it is shown it drops any pending reward action.
   void ShowInterstitial(const std::string& placementName);
   // An unpaced interstitial whose closing runs `onReward`.
   void ShowInterstitial(Action onReward, const std::string& placementName);
@@ -114,7 +118,7 @@ public:
 
   // Tries the mediation rewarded advert, the mediation interstitial, then the second network's
   // rewarded advert. Offline it only shows a toast. With nothing ready the action stays pending
-  // until the next interstitial request drops it or the next rewarded request replaces it.
+  // until the next interstitial shown drops it or the next rewarded request replaces it.
   void ShowRewarded(Action UserReward, const std::string& placementName);
   // Runs the pending reward action once and drops it.
   void InvokeReward();
@@ -135,6 +139,16 @@ public:
   // The device memory in gigabytes, rounded up to a tenth; measured once.
   float Ram();
 
+  // Main thread; once per run (a second call only logs an error). Starts the no-internet watch
+  // and the start-up routine: wait for the internet, start the remote settings fetch, gather
+  // consent (waiting only until a gathering has ended once on this device), push it, then start
+  // the mediation network, analytics and the second network one real-time second apart, and
+  // report the consent state and the kit version a second later.
+  void Initialize_AdNetworks();
+  // Main thread. Pushes the stored consent flags to Adjust, Firebase and the mediation network;
+  // the second network reads them with each request.
+  static void ApplyConsentSettings();
+
   // Whether the mediation network may start on this device: not on one of 2048 MB or less
   // unless the remote settings allow it. When it may, installs the banner routing.
   bool MaxShouldInitialize();
@@ -152,6 +166,8 @@ public:
   // "References"
   engine::Ref<AdNetworkBase> Admob;
   engine::Ref<AdNetworkAppLovin> Applovin;
+  engine::Ref<AdmobConsentController> ConsentSettings;
+  engine::Ref<InternetPanelBase> InternetPanel;
   engine::Ref<FetchAdsRemoteSettings> RemoteConfig;
   // "Admob IDs"; nothing reads AppID.
   std::string AppID;
@@ -182,8 +198,16 @@ protected:
 
 private:
   static AdsRemoteSettings LoadRemoteSettings();
+  // The unit ids and the SDK key, never logged: the placeholders of assets/settings/AdIds.json,
+  // replaced by AdIds.json in the data folder where a machine has its own.
+  void LoadIds();
 
-  void ShowInterstitial();
+  engine::Routine Initialize_Routine();
+  engine::Routine WaitForInternet(double waitOneSecond);
+  engine::Routine Gather_Consent();
+  void ReportAnalytics();
+
+  void ServeInterstitial(Action onReward, const std::string& placementName);
   // Each full-screen show holds app-open adverts back and starts a pacing interval.
   void ExtendAdsTime();
   void ShowAppOpen();

@@ -7,16 +7,12 @@ void GadsmeInit::Start() {
   auto& gadsme = sdk::gadsme::Service();
   gadsme.SetMainCamera(mainCamera);
   gadsme.Init();
-  // One report per impression: the handler belongs to this component and leaves with it, so a
-  // reloaded scene does not add a second.
+  // One report per impression: a reloaded scene's component adds no second handler.
+  if (impressionSubscription) return;
   impressionSubscription =
       gadsme.SubscribeImpression([](const sdk::gadsme::ImpressionData& impression) {
         AnalyticsManager::ReportRevenue_Gadsme(impression);
       });
-}
-
-void GadsmeInit::OnDestroy() {
-  if (impressionSubscription) sdk::gadsme::Service().UnsubscribeImpression(*impressionSubscription);
 }
 
 void GadsmeInit::OnGamePhaseChange(engine::Camera* newCamera) {

@@ -6,6 +6,7 @@
 #include "game/monetization/ads/AdsRemoteSettings.hpp"
 #include "game/monetization/ads/FetchAdsRemoteSettings.hpp"
 #include "game/monetization/ads/GadsmeInit.hpp"
+#include "game/monetization/consent/ConsentFacade.hpp"
 
 void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdsRemoteSettings>("AdsRemoteSettings");
@@ -13,4 +14,13 @@ void RegisterMonetizationAdsTypes() {
   engine::RegisterType<AdsManager>("AdsManager");
   engine::RegisterType<AdNetworkAppLovin>("AdNetworkAppLovin");
   engine::RegisterType<GadsmeInit>("GadsmeInit");
+  // Consent reaches the facade through these.
+  ConsentFacade::ConsentSettings = []() -> AdmobConsentController* {
+    const auto ads = AdsManager::Instance();
+    return ads ? ads->ConsentSettings.Get() : nullptr;
+  };
+  ConsentFacade::SetAppOpenAutoShow = [](bool value) {
+    if (const auto ads = AdsManager::Instance()) ads->SetAppOpenAutoShow(value);
+  };
+  ConsentFacade::ApplyConsentSettings = [] { AdsManager::ApplyConsentSettings(); };
 }

@@ -26,7 +26,9 @@ TEST(AnimationCurve, EvaluatesBetweenKeysAndHoldsTheEndKeysOutside) {
         Case{"constant", AnimationCurve::Constant(0, 1, 7), 0.5f, 7},
         Case{"an infinite tangent steps", stepped, 0.99f, 1},
         Case{"no keys", AnimationCurve(), 3, 0},
-        Case{"one key", AnimationCurve({{2, 9, 0, 0}}), -5, 9}})
+        Case{"one key", AnimationCurve({{2, 9, 0, 0}}), -5, 9},
+        Case{"a time that is not a number", AnimationCurve::Linear(1, 2, 3, 6),
+             std::numeric_limits<float>::quiet_NaN(), 2}})
     EXPECT_FLOAT_EQ(c.curve.Evaluate(c.time), c.value) << c.what;
 }
 

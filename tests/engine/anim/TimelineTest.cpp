@@ -126,6 +126,24 @@ TEST_F(Timelines, TheEndStopsRewindsLeavesThePostPlaybackStateAndTellsOnce) {
   }
 }
 
+TEST_F(Timelines, AStopFromTheLastMomentsOwnSignalTellsOnce) {
+  TimelineLibrary::Current().AddText("Cut/Outro", R"({"duration": 1, "tracks": [
+    {"type": "Signal", "name": "Self", "markers": [{"time": 1, "signal": "End"}]}]})");
+  world.scenes().AddSceneText("Outro", R"({"objects": [
+    {"id": 1, "name": "Director", "components": [
+      {"type": "TimelinePlayer", "fields": {"playableAsset": "Cut/Outro",
+        "bindings": [{"track": "Self", "target": {"ref": 1}}]}},
+      {"type": "SignalReceiver", "fields": {"reactions": [{"signal": "End", "reaction": {
+        "listeners": [{"target": {"ref": 1, "component": "TimelinePlayer"}, "method": "Stop"}]}}]}}]}]})");
+  world.scenes().SetBuildList({"Outro"});
+  SceneManager::LoadScene("Outro");
+  player = GameObject::Find("Director")->GetComponent<TimelinePlayer>();
+  player->stopped.Connect([this](TimelinePlayer&) { ++stops; });
+  world.Frames(70);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(player->state(), TimelineState::Stopped);
+}
+
 TEST_F(Timelines, EnablingPlaysWhenSetAndDisablingStops) {
   Load();
   player->playOnAwake = true;

@@ -2,6 +2,7 @@
 // modes, and the creation gate that the device profile uses to keep it off.
 #include "engine/anim/TweenPlayer.hpp"
 #include "engine/anim/RegisterAnimTypes.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -116,6 +117,19 @@ TEST_F(TweenPlayers, DelaysAndLoopsPlaceEachAnimationOnTheNormalizedTime) {
   player.SetNormalizedTime(0.875f / 1.5f);
   EXPECT_FLOAT_EQ(player.transform().localPosition().y, 1.5f);
   EXPECT_FLOAT_EQ(ScaleOf(player), 0.875f);
+}
+
+TEST_F(TweenPlayers, AnAnimationWhoseTargetWasDestroyedMovesNothing) {
+  auto& icon = world.Create("Icon");
+  TweenAnimation grow = Grow(0, 2, 1);
+  grow.target = icon.transform();
+  auto& player = Player({grow});
+  world.Frames(32);
+  EXPECT_FLOAT_EQ(icon.transform().localScale().x, 1);
+  DestroyImmediate(icon);
+  world.Frames(16);
+  EXPECT_FLOAT_EQ(ScaleOf(player), 1) << "not the player's own object instead";
+  EXPECT_TRUE(player.enabled());
 }
 
 TEST_F(TweenPlayers, AnimationsInSequenceHandTheValueOn) {

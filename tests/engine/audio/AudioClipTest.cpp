@@ -111,8 +111,10 @@ protected:
     RegisterAudioTypes();
     std::filesystem::create_directories(assets / "audio" / "Music");
   }
-  void WriteClip(const std::string& name, const WavShape& shape) {
+  // `cut` bytes short of the whole file.
+  void WriteClip(const std::string& name, const WavShape& shape, size_t cut = 0) {
     auto bytes = Wav(shape);
+    bytes.resize(bytes.size() - cut);
     std::ofstream(assets / "audio" / (name + ".wav"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -143,6 +145,25 @@ TEST_F(ClipFiles, AMissingOrBrokenClipIsNullAndLogged) {
   EXPECT_FALSE(AudioClip::Load("Broken"));
   EXPECT_TRUE(log->Contains(LogLevel::Error, "Audio clip 'Nowhere' not found"));
   EXPECT_TRUE(log->Contains(LogLevel::Error, "Audio clip 'Broken' cannot be read: not 16-bit PCM"));
+}
+
+TEST_F(ClipFiles, ACutOffClipLoadsUpToItsLastWholeFrameWithAWarning) {
+  WavShape stereo;
+  stereo.channels = 2;
+  stereo.rate = 4;
+  stereo.samples.assign(16, 7); // 8 frames: 2 s
+  WriteClip("Whole", stereo);
+  WriteClip("Cut", stereo, 7); // one frame and a half missing
+  ScopedLogCapture log;
+  auto whole = AudioClip::Load("Whole");
+  auto cut = AudioClip::Load("Cut");
+  ASSERT_TRUE(whole && cut);
+  EXPECT_EQ(whole->samples(), 8);
+  EXPECT_EQ(cut->samples(), 6);
+  EXPECT_FLOAT_EQ(cut->length(), 1.5f);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "Audio clip 'Cut' is cut off: it plays only its first 1.500 s"));
+  EXPECT_FALSE(log->Contains(LogLevel::Warning, "Audio clip 'Whole'"));
 }
 
 TEST_F(ClipFiles, SceneDataNamesClipsAndClipsAddedInMemoryComeFirst) {

@@ -1,5 +1,6 @@
 // Textures, sprites and materials found by name, from memory or from the asset files, and
 // named from scene data.
+#include "engine/render/RenderAssets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -121,3 +122,19 @@ TEST_F(RenderAssetFiles, SceneDataNamesSharedMaterialsAndCopiesShareThemToo) {
 }
 
 } // namespace
+
+TEST_F(RenderAssetFiles, UnloadingUnusedAssetsDropsOnlyFileAssetsNothingHolds) {
+  auto body = Material::Load("Body"); // holds the texture Camo
+  auto dropped = Sprite::Load("Button");
+  RenderAssets::Current().AddTexture(std::make_shared<Texture>("Painted", 4, 4));
+  const Material* first = body.get();
+  dropped.reset();
+
+  EXPECT_EQ(RenderAssets::Current().UnloadUnusedAssets(), 1u) << "the sprite only";
+  EXPECT_EQ(Material::Load("Body").get(), first);
+  body.reset();
+  EXPECT_EQ(RenderAssets::Current().UnloadUnusedAssets(), 2u) << "the material, then its texture";
+  EXPECT_EQ(Texture::Load("Painted")->width(), 4) << "no file would bring it back";
+  ASSERT_TRUE(Material::Load("Body")) << "read anew";
+  EXPECT_EQ(Material::Load("Body")->renderQueue(), 2450);
+}

@@ -71,6 +71,17 @@ TEST_F(RenderStateTest, TheMainCameraIsTheFirstEnabledOneTaggedSoAndCamerasGoByD
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(RenderStateTest, ACameraWithoutViewDistanceSeesNothingAndStaysACamera) {
+  auto& camera = world.Spawn<Camera>("Main Camera");
+  EXPECT_TRUE(camera.HasViewVolume());
+  camera.farClipPlane = 0;
+  EXPECT_FALSE(camera.HasViewVolume());
+  camera.farClipPlane = camera.nearClipPlane;
+  EXPECT_FALSE(camera.HasViewVolume());
+  EXPECT_EQ(Camera::allCameras().size(), 1u);
+  world.Frame();
+}
+
 TEST_F(RenderStateTest, ParticlesPlayWhenShownRunOnGameTimeAndStopWithTheirChildren) {
   auto& snow = world.Create("Snow");
   snow.SetActive(false);

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiSystem.hpp"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,75 @@ TEST_F(Pointers, AButtonClicksOnlyWhileInteractable) {
   button.interactable = true;
   Tap({50, 50});
   EXPECT_EQ(clicks, 1);
+}
+
+// A release is owed to whatever took a press: switching the event system off, by its component or
+// its object, pays it at once (unclicked), so no pedal stays down after the finger lifts.
+TEST_F(Pointers, SwitchingTheEventSystemOffReleasesWhatItsPointersHold) {
+  world.Box("Pedal", {0, 0, 100, 100}).AddComponent<TapProbe>();
+  world.Box("Field", {200, 0, 400, 400}).AddComponent<DragProbe>();
+  struct Case {
+    const char* what;
+    std::function<void(bool)> turn;
+  };
+  for (auto& c :
+       {Case{"component", [&](bool on) { world.eventSystem->SetEnabled(on); }},
+        Case{"object", [&](bool on) { world.eventSystem->gameObject().SetActive(on); }}}) {
+    script().TouchDown(0, {50, 50});
+    script().TouchDown(1, {300, 100});
+    world.Frame();
+    script().TouchMove(1, {330, 100});
+    world.Frame();
+    c.turn(false);
+    EXPECT_THAT(TakeTrace(), ElementsAre("Pedal down", "Field begin-drag", "Field drag 30,0",
+                                         "Pedal up", "Field end-drag"))
+        << c.what;
+    script().TouchUp(0);
+    script().TouchUp(1);
+    world.Frame();
+    c.turn(true);
+    world.Frame();
+    EXPECT_THAT(TakeTrace(), IsEmpty()) << c.what << ": nothing is released twice";
+    EXPECT_EQ(world.eventSystem->FindPointer(0), nullptr) << c.what;
+  }
+}
+
+TEST_F(Pointers, AHandlerThatDestroysTheEventSystemEndsItsFrameAndItsPressesAreReleased) {
+  struct Bomb : ProbeBase, IPointerDownHandler, IPointerUpHandler {
+    void OnPointerDown(PointerEventData&) override {
+      Note("down");
+      DestroyImmediate(EventSystem::current()->gameObject());
+    }
+    void OnPointerUp(PointerEventData&) override { Note("up"); }
+  };
+  world.Box("Bomb", {0, 0, 100, 100}).AddComponent<Bomb>();
+  world.Box("Other", {200, 0, 100, 100}).AddComponent<TapProbe>();
+  script().TouchDown(0, {50, 50});
+  script().TouchDown(1, {250, 50});
+  world.Frame();
+  script().TouchUp(0);
+  script().TouchUp(1);
+  world.Frames(2);
+  EXPECT_THAT(TakeTrace(), ElementsAre("Bomb down", "Bomb up"))
+      << "the second finger belongs to a system that is gone";
+  EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+TEST_F(Pointers, AFingerPressedInTheFrameAClickHidTheCanvasFindsItHidden) {
+  struct Hider : ProbeBase, IPointerClickHandler {
+    void OnPointerClick(PointerEventData&) override {
+      Note("click");
+      gameObject().GetComponentInParent<Canvas>()->SetEnabled(false);
+    }
+  };
+  world.Box("Close", {0, 0, 100, 100}).AddComponent<Hider>();
+  world.Box("Pedal", {200, 0, 100, 100}).AddComponent<TapProbe>();
+  script().TouchDown(0, {50, 50});
+  world.Frame();
+  script().TouchUp(0);
+  script().TouchDown(1, {250, 50});
+  world.Frame();
+  EXPECT_THAT(TakeTrace(), ElementsAre("Close click"));
 }
 
 TEST(UiScene, AButtonFromSceneDataIsTappedByName) {

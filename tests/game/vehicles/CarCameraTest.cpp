@@ -9,6 +9,7 @@
 #include "game/vehicles/TouchField.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -192,6 +193,51 @@ TEST_F(ChaseCamera, AMissingCameraOrPivotIsLoggedOnceAndTheRigStillFollows) {
        {"CarCamera on 'RccCam' has no camera", "CarCamera on 'RccCam' has no pivot"}) {
     EXPECT_EQ(LinesStartingWith(*log, missing), 1) << missing;
   }
+}
+
+TEST_F(ChaseCamera, ADestroyedVehicleIsLoggedOnceAndTheRigWaitsForTheNext) {
+  Settle();
+  ScopedLogCapture log;
+  const Vector3 stood = rig->transform().position();
+  DestroyImmediate(car->gameObject());
+  world.RunSeconds(1);
+  EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+  EXPECT_EQ(LinesStartingWith(*log, "CarCamera on 'RccCam' has no followed vehicle"), 1);
+  EXPECT_FALSE(rig->hasTarget);
+  EXPECT_EQ(rig->transform().position(), stood);
+
+  car = &world.Spawn({20, GameplayWorld::kRestHeight, 0});
+  car->rigid->SetIsKinematic(true);
+  Settle();
+  EXPECT_TRUE(rig->hasTarget);
+  EXPECT_NEAR(Behind(), 9, 1) << "the next vehicle is followed";
+}
+
+// Without a reference speed the view stays at its narrowest and the engine's high sound and the
+// reverse sound at pitch 0; without a full brake torque the brake is silent.
+TEST_F(ChaseCamera, ZeroMaxSpeedOrBrakeTorqueNeverPutsANaNIntoTheViewOrTheSounds) {
+  car->maxSpeed = 0;
+  car->breakTorque = 0;
+  car->rigid->SetIsKinematic(false);
+  Settle();
+  auto expectSilentAndNarrow = [&](const char* when) {
+    const Camera& camera = *rig->actualCamera;
+    EXPECT_EQ(rig->targetFieldOfView, rig->TPSMinimumFOV) << when;
+    EXPECT_TRUE(std::isfinite(camera.fieldOfView)) << when;
+    EXPECT_EQ(car->engineSoundHigh->pitch, 0) << when;
+    EXPECT_EQ(car->brakeSound->volume, 0) << when;
+    EXPECT_EQ(car->reversingSound->volume, 0) << when;
+    EXPECT_EQ(car->reversingSound->pitch, 0) << when;
+  };
+  expectSilentAndNarrow("at rest");
+  GameplayWorld::Script().Hold("Reverse", 1);
+  car->rigid->SetVelocity(car->transform().forward() * -4.0f);
+  world.RunSeconds(0.25);
+  ASSERT_GT(car->speed, 1);
+  ASSERT_EQ(car->direction, -1);
+  expectSilentAndNarrow("rolling backwards");
+  world.RunSeconds(2);
+  EXPECT_NEAR(rig->actualCamera->fieldOfView, rig->TPSMinimumFOV, 0.5f);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 
 using namespace engine;
 
@@ -274,6 +275,29 @@ TEST(Driving, AMissingChaseCameraOrCentreOfMassIsLoggedOnceAndTheVehicleStillDri
                               "TouchField on 'TouchField' has no chase camera"}) {
     EXPECT_EQ(LinesStartingWith(*log, missing), 1) << missing;
   }
+}
+
+TEST(Driving, FewerWheelModelsThanWheelsAreLoggedOnceAndTheVehicleStillDrives) {
+  ScopedLogCapture log;
+  GameplayWorld world;
+  std::string jeep = gameplay_scene::Jeep("Jeep3");
+  const std::string lastModel = R"(, {"ref": 23}])";
+  ASSERT_NE(jeep.find(lastModel), std::string::npos);
+  jeep.replace(jeep.find(lastModel), lastModel.size(), "]");
+  world.AddTemplate("Vehicles/Jeep3", jeep);
+  world.Load();
+  CarController& car = world.Spawn({0, GameplayWorld::kRestHeight, 0}, 0, "Vehicles/Jeep3");
+  world.RunSeconds(kSettle);
+  Hold({"Throttle"}, 2);
+  world.RunSeconds(2);
+  EXPECT_GT(car.speed, 8);
+  EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+  EXPECT_EQ(LinesStartingWith(*log, "CarController on 'Jeep3(Clone)' has no visual wheel"), 1);
+  Vector3 position;
+  Quaternion rotation;
+  Wheel(car, 2).GetWorldPose(position, rotation);
+  EXPECT_LT(Vec::Distance(car.WheelModels[2]->position(), position), 1e-4f)
+      << "the wheels that have a model show it";
 }
 
 } // namespace

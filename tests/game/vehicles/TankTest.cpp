@@ -6,13 +6,19 @@
 #include "engine/render/Material.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/levels/UIManager.hpp"
+#include "game/vehicles/DeltaPosition.hpp"
+#include "game/vehicles/DummyTankChain.hpp"
 #include "game/vehicles/TankChain.hpp"
 #include "game/vehicles/TankShoot.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
+#include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -115,6 +121,61 @@ TEST_F(Tank, TheTrackScrollsWithTheTanksSpeedAndTravelDirection) {
   world.RunSeconds(5);
   ASSERT_LT(tank.signedSpeed, -5);
   EXPECT_LT(scrolledOver(1), -0.02f * 5);
+}
+
+TEST_F(Tank, ATrackWithoutItsRendererOrMaterialIsLoggedOnceAndStandsStill) {
+  struct Case {
+    const char* name;
+    const char* track;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"NoRenderer", R"(, {"type": "TankChain"})", "it has no renderer"},
+      {"BadSlot", R"(, {"type": "MeshRenderer", "fields": {"sharedMaterials": ["TankBody"]}},
+        {"type": "TankChain", "fields": {"chainRenderer": {"ref": 1}, "matIndex": 3}})",
+       "the renderer of 'BadSlot(Clone)' has no material 3 (matIndex; it has 1)"},
+      {"NegativeSlot", R"(, {"type": "MeshRenderer", "fields": {"sharedMaterials": ["TankBody"]}},
+        {"type": "TankChain", "fields": {"chainRenderer": {"ref": 1}, "matIndex": -1}})",
+       "the renderer of 'NegativeSlot(Clone)' has no material -1"}};
+  ScopedLogCapture log;
+  std::vector<CarController*> tanks;
+  for (const Case& c : cases) {
+    world.AddTemplate(std::string("Vehicles/") + c.name, gameplay_scene::Jeep(c.name, c.track));
+    tanks.push_back(
+        &world.Spawn({0, GameplayWorld::kRestHeight, 10.0f * static_cast<float>(tanks.size())}, 0,
+                     std::string("Vehicles/") + c.name));
+  }
+  auto& dummy = world.Create("DummyTank");
+  dummy.AddComponent<DeltaPosition>();
+  dummy.AddComponent<DummyTankChain>().RotateChains = true;
+  GameplayWorld::Script().Hold("Throttle", 2);
+  world.RunSeconds(2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string prefix =
+        fmt::format("TankChain on '{}(Clone)' cannot scroll its track: ", cases[i].name);
+    EXPECT_EQ(LinesStartingWith(*log, prefix), 1) << cases[i].name;
+    EXPECT_TRUE(log->Contains(LogLevel::Error, prefix + cases[i].error)) << cases[i].name;
+    EXPECT_GT(tanks[i]->speed, 8) << "the tank still drives";
+  }
+  EXPECT_EQ(LinesStartingWith(
+                *log, "DummyTankChain on 'DummyTank' cannot scroll its track: it has no renderer"),
+            1);
+  EXPECT_EQ(log->Count(LogLevel::Error), std::size(cases) + 1) << "nothing else fails";
+  EXPECT_EQ(Material::Load("TankBody")->mainTextureOffset(), Vector2(0, 0));
+}
+
+TEST_F(Tank, ABounceOfNoDurationEndsAtOnceEvenWhilePaused) {
+  auto& gun = GameplayWorld::Find<TankShoot>("TankGun");
+  gun.duration = 0;
+  gun.CamAnim = AnimationCurve::Linear(0, 0, 1, 1); // ends on the full bounce
+  Time::SetTimeScale(0);
+  Shoot();
+  world.Frames(3);
+  const Quaternion pose = GameplayWorld::Find("Camera").transform().localRotation();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(std::isfinite(pose[i])) << i;
+  EXPECT_NEAR(CameraPitch(), -1.5f, 1e-3f);
+  Time::SetTimeScale(1);
 }
 
 } // namespace

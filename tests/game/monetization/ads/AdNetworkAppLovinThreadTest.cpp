@@ -5,6 +5,9 @@
 #include "sdk/applovin/Masked.hpp"
 #include "tests/game/monetization/ads/AdsWorldSupport.hpp"
 
+#include <stdexcept>
+#include <thread>
+
 namespace {
 
 using sdk::Delivery;
@@ -90,6 +93,58 @@ TEST_P(AdNetworkAppLovinThreads, TheStartRegistersTheTestDeviceThenStartsTheServ
             "Initializing Applovin...");
 }
 
+// The service's verbose log follows the kit's stored log switch, and the age restriction the
+// facade's for-families setting, whichever way each is set.
+TEST_P(AdNetworkAppLovinThreads, TheStartPassesTheLogSwitchAndTheAgeRestrictionAsSet) {
+  struct Case {
+    int useLogs;
+    bool forFamily;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.useLogs);
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    engine::Prefs::SetInt("UseLogs", c.useLogs);
+    ads->IsForFamily = c.forFamily;
+    applovin->Initialize();
+    EXPECT_EQ(Max().VerboseLogging(), c.useLogs == 1);
+    EXPECT_EQ(Max().IsAgeRestrictedUser(), c.forFamily);
+  }
+}
+
+// A service that reports its start twice must not subscribe the advert handlers twice: every
+// impression would count twice as revenue and as a placement, and every close load twice.
+TEST_P(AdNetworkAppLovinThreads, ASecondStartReportChangesNothing) {
+  StartMediation();
+  Max().Events().OnSdkInitialized.Raise(sdk::applovin::SdkConfiguration{true});
+  Settle();
+  EXPECT_EQ(MaxCalls("LoadInterstitial"), 1u);
+  EXPECT_EQ(MaxCalls("CreateBanner"), 1u);
+
+  ads->ShowInterstitial("GamePlay_Pause");
+  Settle();
+  EXPECT_EQ(Events("Placements"), Names{R"({"Interstitial":"GamePlay_Pause"})"});
+  EXPECT_EQ(RevenueTypes(), Names{"Interstitial"});
+  EXPECT_EQ(MaxCalls("LoadInterstitial"), 2u) << "one load after the close";
+  ExpectNoFailures();
+}
+
+// The value, the serving network and the unit of a paid impression are the service's own.
+TEST_P(AdNetworkAppLovinThreads, ARevenueReportCarriesTheServicesValueNetworkAndUnit) {
+  Max().SetRevenue(kInterUnit, 0.0125);
+  Max().SetLoadOutcome(kInterUnit, sdk::Outcome::Success("Mintegral"));
+  StartMediation();
+  ads->ShowInterstitial("GamePlay_Pause");
+  Settle();
+  const auto reports = AppMetricaRevenue();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["adRevenue"], 0.0125);
+  EXPECT_EQ(reports[0]["adNetwork"], "Mintegral");
+  EXPECT_EQ(reports[0]["adUnitId"], kInterUnit);
+  EXPECT_EQ(AdjustRevenue().at(0)["adRevenueNetwork"], "Mintegral");
+}
+
 TEST_P(AdNetworkAppLovinThreads, OnceStartedItLoadsAtOnceExceptTheRewardedAdvertFiveSecondsLater) {
   StartMediation();
   EXPECT_EQ(MaxCalls("LoadInterstitial"), 1u);
@@ -116,7 +171,7 @@ TEST_P(AdNetworkAppLovinThreads, TheBannerIsCreatedAtTheFacadesPlaceColourAndWid
     Max().Thread().SetDelivery(GetParam());
     Rebuild();
     ads->BannerPos = AdPosition::TopRight;
-    ads->BannerBgColor = {0.25f, 0.5f, 0.75f, 1};
+    ads->BannerBgColor = {0.25f, 0.5f, 0.75f, 0.6f};
     ads->BannerSize = width;
     StartMediation();
     const auto view = Max().AdView(kBannerUnit);
@@ -125,7 +180,9 @@ TEST_P(AdNetworkAppLovinThreads, TheBannerIsCreatedAtTheFacadesPlaceColourAndWid
     EXPECT_TRUE(view->autoRefresh);
     EXPECT_EQ(view->extraParameters.at("adaptive_banner"), "true");
     ASSERT_TRUE(view->backgroundColor);
-    EXPECT_EQ(view->backgroundColor->b, 0.75f);
+    const auto colour = *view->backgroundColor;
+    EXPECT_EQ((std::vector<float>{colour.r, colour.g, colour.b, colour.a}),
+              (std::vector<float>{0.25f, 0.5f, 0.75f, 0.6f}));
     EXPECT_EQ(MaxCalls("SetBannerWidth"), width == AdsManager::BannerWidth::Half ? 1u : 0u);
     EXPECT_EQ(view->width,
               width == AdsManager::BannerWidth::Half ? std::optional<float>(320) : std::nullopt);
@@ -144,6 +201,39 @@ TEST_P(AdNetworkAppLovinThreads, ADestroyedBannerIsCreatedAnewByTheNextBannerChe
   EXPECT_EQ(MaxCalls("CreateBanner"), 2u);
   Settle();
   EXPECT_TRUE(applovin->HasBanner());
+}
+
+// A load notice already on its way to the main thread when the banner is destroyed belongs to
+// the destroyed banner: the next banner is not loaded until its own load says so.
+TEST_P(AdNetworkAppLovinThreads, ALoadNoticeOfADestroyedBannerDoesNotMarkTheNextLoaded) {
+  applovin->Initialize();
+  Deliver();
+  world.Frame(); // started: the banner is created and its load begins
+  Deliver();     // its load ends and the notice is posted
+  Max().SetLoadOutcome(kBannerUnit, sdk::Outcome::Never());
+  applovin->DestroyBanner();
+  world.Frame(); // the notice arrives
+
+  EXPECT_FALSE(applovin->HasBanner()) << "creates the next banner";
+  Settle();
+  EXPECT_FALSE(applovin->HasBanner()) << "that banner never loaded";
+  EXPECT_EQ(admob->Count("ShowBanner"), 0u);
+}
+
+// The next interstitial loads when one closes, even when the reward action it pays throws.
+TEST_P(AdNetworkAppLovinThreads, AThrowingRewardDoesNotStopTheNextInterstitialLoad) {
+  Max().SetLoadOutcome(kRewardedUnit, MaxSdkService::NoFill());
+  StartMediation();
+  ads->ShowRewarded([] { throw std::runtime_error("the shop is closed"); }, "UnlockMode");
+  ASSERT_EQ(MaxCalls("ShowInterstitial"), 1u) << "the interstitial stands in";
+  Settle();
+  EXPECT_EQ(MaxCalls("LoadInterstitial"), 2u);
+  EXPECT_GT(sdk::android::Bridge().Calls().Count("BVMonetization.logError"), 0u)
+      << "the failure is logged";
+
+  world.RunSeconds(11);
+  ads->ShowInterstitial("GamePlay_Pause");
+  EXPECT_EQ(MaxCalls("ShowInterstitial"), 2u);
 }
 
 // One retry per failure streak, two seconds of game time later; a readiness check that finds
@@ -210,6 +300,8 @@ TEST_P(AdNetworkAppLovinThreads, WithAutoShowArmedOnlyTheFirstAppOpenLoadShowsBy
   applovin->ShowAppOpen(); // finds none ready and asks for one
   Settle();
   EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 1u) << "the load after arming shows at once";
+  EXPECT_EQ(Max().Calls().Last("ShowAppOpenAd")->thread, std::this_thread::get_id())
+      << "shown from the main thread, not from the load's handler";
   EXPECT_FALSE(applovin->ShowAppOpenOnLoad);
 
   applovin->ShowAppOpen();

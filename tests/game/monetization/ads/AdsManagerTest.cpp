@@ -392,7 +392,10 @@ TEST_F(AdsManagerSceneData, WithoutSceneValuesTheFacadeHasItsDefaults) {
   EXPECT_EQ(ads.BannerSize, AdsManager::BannerWidth::Full);
   EXPECT_EQ(ads.BannerPos, AdPosition::Bottom);
   EXPECT_EQ(ads.MrecPos, AdPosition::BottomLeft);
-  EXPECT_TRUE(ads.MaxSDKKey.empty() && ads.MaxBanner.empty() && ads.PrivacyPolicy.empty());
+  EXPECT_TRUE(ads.PrivacyPolicy.empty());
+  // Units and key the scene leaves empty come from the placeholders of the data's settings file.
+  EXPECT_EQ(ads.MaxSDKKey, "placeholder-max-sdk-key");
+  EXPECT_EQ(ads.MaxBanner, "placeholder-max-banner");
   EXPECT_EQ(AdsManager::Version, std::string("3.0.0"));
 }
 

@@ -66,6 +66,65 @@ TEST_P(AdsManagerThreads, InterstitialsArePacedByTheRemoteDelayInGameTime) {
   ExpectNoFailures();
 }
 
+// The interval is the remote settings' delay at the moment of the show, whatever it is.
+TEST_P(AdsManagerThreads, TheIntervalFollowsTheRemoteDelay) {
+  for (const int delay : {3, 15}) {
+    SCOPED_TRACE(delay);
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    AdsRemoteSettings remote;
+    remote.NextInterstitialDelay = delay;
+    AdsManager::SetRemoteSettings(remote);
+    StartMediation();
+    const float t = Now();
+    ServeInterstitial();
+    const size_t shown = MaxCalls("ShowInterstitial");
+
+    RunUntil(t + delay - 1);
+    ads->ShowInterstitial("GamePlay_Pause");
+    EXPECT_EQ(MaxCalls("ShowInterstitial"), shown) << "inside the interval";
+    RunUntil(t + delay + 1);
+    ads->ShowInterstitial("GamePlay_Pause");
+    EXPECT_EQ(MaxCalls("ShowInterstitial"), shown + 1) << "after it";
+  }
+}
+
+// An earned reward on its way to the main thread is paid, and its placement reported, even when
+// an interstitial request in the same frame came first: only an interstitial handed to a network
+// takes the reward slot and the placement.
+TEST_P(AdsManagerThreads, AnInterstitialRequestThatShowsNothingKeepsAPendingReward) {
+  struct Case {
+    const char* name;
+    bool paced;
+  };
+  for (const Case c : {Case{"paced out", true}, Case{"nothing ready", false}}) {
+    SCOPED_TRACE(c.name);
+    sdk::ResetAll();
+    Max().Thread().SetDelivery(GetParam());
+    Rebuild();
+    StartMediation();
+    world.RunSeconds(5);
+    Settle();
+    int rewards = 0;
+    ads->ShowRewarded([&] { ++rewards; }, "GamePlay_DoubleReward");
+    ASSERT_EQ(MaxCalls("ShowRewardedAd"), 1u);
+    Deliver(); // shown, rewarded and closed: the reward is posted
+    if (!c.paced) {
+      ads->ResetInterstitialTime();
+      Max().SetLoadOutcome(kInterUnit, sdk::Outcome::Never());
+      Max().Expire(kInterUnit);
+    }
+    ads->ShowInterstitial("GamePlay_Pause");
+    EXPECT_EQ(MaxCalls("ShowInterstitial"), 0u);
+    Settle();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(Events("Placements"),
+              std::vector<std::string>{R"({"Rewarded":"GamePlay_DoubleReward"})"});
+    ExpectNoFailures();
+  }
+}
+
 TEST_P(AdsManagerThreads, ARewardedRequestShowsTheFirstReadyOfThreeInTurn) {
   struct Case {
     const char* name;

@@ -1,7 +1,8 @@
 // The billboard adverts' start from scene data: the camera, the SDK's start, and one revenue
-// report per impression for as long as the scene that started them lives.
+// report per impression for the rest of the process.
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/RegisterRenderTypes.hpp"
+#include "game/monetization/ads/GadsmeInit.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
 #include "sdk/gadsme/Gadsme.hpp"
 #include "tests/game/monetization/ads/AdsTestSupport.hpp"
@@ -11,6 +12,7 @@ namespace {
 class GadsmeInitThreads : public AdsTest {
 protected:
   GadsmeInitThreads() {
+    GadsmeInit::ResetForTests();
     engine::RegisterRenderTypes();
     world.scenes().SetBuildList({"Yard", "Menu"});
     world.scenes().AddSceneText("Yard", R"({"objects": [
@@ -38,6 +40,8 @@ protected:
     return appMetrica.Calls().Count("ReportAdRevenue") - before;
   }
 
+  ~GadsmeInitThreads() override { GadsmeInit::ResetForTests(); }
+
   static sdk::gadsme::GadsmeService& Gadsme() { return sdk::gadsme::Service(); }
 };
 
@@ -52,15 +56,19 @@ TEST_F(GadsmeInitThreads, StartingSetsTheCameraThenStartsTheSdkAndListens) {
   EXPECT_EQ(ReportsOfOneImpression(), 1u);
 }
 
-TEST_F(GadsmeInitThreads, AReloadedSceneStillReportsEachImpressionOnce) {
+// The handler is the process's: a reloaded scene adds none, and the billboards that go on
+// paying after their scene has gone are still reported.
+TEST_F(GadsmeInitThreads, EachImpressionIsReportedOnceForTheRestOfTheProcess) {
   Load("Yard");
   Load("Yard");
   EXPECT_EQ(Gadsme().ImpressionSubscribers(), 1u);
   EXPECT_EQ(ReportsOfOneImpression(), 1u);
 
   Load("Menu");
-  EXPECT_EQ(Gadsme().ImpressionSubscribers(), 0u) << "the handler leaves with its component";
-  EXPECT_EQ(ReportsOfOneImpression(), 0u);
+  EXPECT_EQ(ReportsOfOneImpression(), 1u) << "the scene has gone, the billboards pay on";
+  Load("Yard");
+  EXPECT_EQ(Gadsme().ImpressionSubscribers(), 1u);
+  EXPECT_EQ(ReportsOfOneImpression(), 1u);
 }
 
 } // namespace

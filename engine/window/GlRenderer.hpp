@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/core/Engine.hpp"
+#include "engine/window/GlAssets.hpp"
+#include "engine/window/GlShaders.hpp"
+#include "engine/window/UiPainter.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Camera;
+
+// Draws the running engine's render and UI state into the current GL context at the end of
+// every frame's presentation, after the overlay pass: each camera by depth into its viewport
+// (mesh renderers with their primitive shapes and materials, one directional light, fog towards
+// the far clip, line renderers, particles), then the canvases and the overlay on top.
+class GlRenderer : public EngineSystem {
+public:
+  // Needs the GL context current. The modules it draws from are made first, so that their
+  // passes of the frame are over when it draws.
+  GlRenderer();
+  ~GlRenderer() override;
+
+  // The drawable size in pixels (the window's).
+  void SetSurfaceSize(int width, int height);
+  void AfterGUI() override { Draw(); }
+  void Draw();
+
+private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+  };
+  const Mesh* FindMesh(const std::string& name);
+  void DrawCamera(Camera& camera);
+  void DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, bool transparent);
+  void DrawLines(const Camera& camera, const Matrix4x4& viewProjection);
+  void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection);
+
+  GlAssets assets_;
+  GlProgram meshProgram_;
+  GlProgram flatProgram_;
+  FlatBatch world_;
+  UiPainter ui_;
+  std::map<std::string, Mesh> meshes_;
+  int width_ = 1;
+  int height_ = 1;
+};
+
+} // namespace engine

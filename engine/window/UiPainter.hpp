@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/ui/Overlay.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/window/GlAssets.hpp"
+#include "engine/window/GlShaders.hpp"
+
+#include <vector>
+
+namespace engine {
+
+// Draws the canvases' graphics and the overlay pass over the scene, in display pixels.
+class UiPainter {
+public:
+  UiPainter(GlAssets& assets, const GlProgram& program) : assets_(assets), batch_(program) {}
+
+  // Canvases bottom first, then the overlay; `height` is the display's, to turn the overlay's
+  // top-down rectangles the right way up.
+  void Paint(const std::vector<UiDraw>& canvas, const std::vector<OverlayDraw>& overlay,
+             float height);
+
+  // Text laid out in a screen rectangle (origin bottom-left): one quad per visible glyph.
+  struct TextBlock {
+    std::vector<TextRun> runs;
+    std::string font;
+    float size = 14; // pixels
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+  };
+  void PaintText(const Rect& rect, const TextBlock& text);
+
+private:
+  void PaintImage(const UiDraw& draw);
+  void PaintFilled(const UiDraw& draw, const Rect& uv);
+  void PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border, Vector2 textureSize);
+  void PaintOverlay(const OverlayDraw& draw, float height);
+  void Box(const Rect& rect, const Rect& uv, const Color& color);
+
+  GlAssets& assets_;
+  FlatBatch batch_;
+};
+
+} // namespace engine
