@@ -13,6 +13,7 @@ bool Green(Pixel p) { return p.g > p.r + 0.2f && p.g > p.b + 0.2f; }
 bool Blue(Pixel p) { return p.b > 0.5f && p.b > p.r + 0.3f && p.b > p.g + 0.2f; }
 bool Yellow(Pixel p) { return p.r > 0.7f && p.g > 0.6f && p.b < 0.3f; }
 bool Orange(Pixel p) { return p.r > 0.8f && p.g > 0.45f && p.g < 0.9f && p.b < 0.3f; }
+bool Purple(Pixel p) { return p.b > 0.2f && p.b > p.g + 0.1f && p.r > p.g; }
 bool White(Pixel p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; }
 
 } // namespace
@@ -28,6 +29,7 @@ TEST_F(DesktopTest, DrivingFrameShowsVehicleGuideLineMinimapAndControls) {
 
   EXPECT_TRUE(Red(At(frame, 0.5f, 0.62f))) << "the vehicle where the camera looks";
   EXPECT_GT(Count(frame, Yellow), 150) << "the guide line";
+  EXPECT_TRUE(Purple(At(frame, 0.28f, 0.48f))) << "the ramp, a mesh of scene data";
   EXPECT_TRUE(Red(At(frame, 0.86f, 0.19f))) << "the vehicle in the minimap's corner";
   EXPECT_TRUE(Blue(At(frame, 0.86f, 0.9f))) << "the throttle button";
   EXPECT_GT(Count(frame, White), 10) << "the throttle's label";
