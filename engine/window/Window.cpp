@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 #include <map>
+#include <string>
 
 namespace engine {
 
@@ -45,6 +46,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
   // a window opened again later (a test, a restart of the view) does not load them anew.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = fmt::format("no display: {}", SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL may still come up with a driver that draws nowhere: no window then.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+    error = fmt::format("no display (video driver '{}')", driver);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
