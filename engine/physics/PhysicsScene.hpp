@@ -24,13 +24,19 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
-// Broadphase groups: triggers pair with nothing in Bullet's own pass (the world tests them
-// itself), static and kinematic objects only with moving bodies.
+// Broadphase groups: static and kinematic objects pair only with moving bodies, triggers with
+// everything that could overlap them (see TriggerPairFilter).
 enum CollisionGroup : int {
   kDynamicGroup = 1,
   kStaticGroup = 2,
   kKinematicGroup = 4,
   kTriggerGroup = 8,
+};
+
+// The broadphase's own pairing: groups and masks, and for a trigger the rule of the reports: at
+// least one side on a rigid body, and not both on the same one.
+struct TriggerPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 struct BodyRecord;
@@ -114,6 +120,8 @@ struct PhysicsScene {
   };
   bool CastRay(const PhysicsWorld::RayQuery& query, RayResult& result) const;
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  // The body a Bullet object moves with, if any.
+  static const BodyRecord* BodyOf(const btCollisionObject& object);
 
   // Drops a record, moving the last one into its slot.
   template <class Record>
@@ -127,6 +135,7 @@ struct PhysicsScene {
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  TriggerPairFilter pairFilter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;

@@ -32,6 +32,16 @@ Pose RelativePose(const Transform& t, const Transform& root) {
   return {root.lossyScale() * p, glm::normalize(q)};
 }
 
+// Bullet's narrow phase for every pair but a trigger's: the contact reports test those after the
+// step, on the poses the step left.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* first = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* second = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (first->hasContactResponse() && second->hasContactResponse())
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 btTransform WithOffset(const Pose& pose, const Vector3& offset) {
   return ToBt(pose.position + Quat::Rotate(pose.rotation, offset), pose.rotation);
 }
@@ -51,6 +61,8 @@ PhysicsScene::PhysicsScene()
                                                       solver.get(), configuration.get())) {
   // Static colliders and triggers keep their bounds until they move; the world updates them.
   world->setForceUpdateAllAabbs(false);
+  world->getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher->setNearCallback(NearCallback);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -58,6 +70,25 @@ PhysicsScene::~PhysicsScene() {
     if (record->object) world->removeCollisionObject(record->object.get());
   for (auto& body : bodies)
     if (body->inWorld) world->removeRigidBody(body->rigid.get());
+}
+
+const BodyRecord* PhysicsScene::BodyOf(const btCollisionObject& object) {
+  if (object.getUserIndex() == kBodyObject)
+    return static_cast<const BodyRecord*>(object.getUserPointer());
+  return static_cast<const ColliderRecord*>(object.getUserPointer())->body;
+}
+
+bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  if (a->m_collisionFilterGroup != kTriggerGroup && b->m_collisionFilterGroup != kTriggerGroup)
+    return true;
+  const BodyRecord* first =
+      PhysicsScene::BodyOf(*static_cast<btCollisionObject*>(a->m_clientObject));
+  const BodyRecord* second =
+      PhysicsScene::BodyOf(*static_cast<btCollisionObject*>(b->m_clientObject));
+  return (first || second) && first != second;
 }
 
 ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -169,7 +200,7 @@ void PhysicsScene::Place(ColliderRecord& r, BodyRecord* body, ColliderRecord::Mo
   // Not "active": the world's own bounds pass skips it; it is updated when it moves.
   r.object->setActivationState(ISLAND_SLEEPING);
   world->addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : kStaticGroup,
-                            r.trigger ? 0 : kDynamicGroup);
+                            r.trigger ? ~0 : kDynamicGroup | kTriggerGroup);
 }
 
 void PhysicsScene::Detach(ColliderRecord& r) {
@@ -299,7 +330,7 @@ void PhysicsScene::ApplyMassProps(BodyRecord& b) {
 void PhysicsScene::AddBody(BodyRecord& b) {
   if (b.mass < 0) ApplyMassProps(b);
   int group = b.kinematic ? kKinematicGroup : kDynamicGroup;
-  int mask = b.kinematic ? kDynamicGroup : kDynamicGroup | kStaticGroup | kKinematicGroup;
+  int mask = b.kinematic ? kDynamicGroup | kTriggerGroup : ~0;
   if (b.children.empty()) mask = 0;
   world->addRigidBody(b.rigid.get(), group, mask);
   b.inWorld = true;
