@@ -66,6 +66,8 @@ PhysicsScene::PhysicsScene()
 }
 
 PhysicsScene::~PhysicsScene() {
+  for (auto& handle : listened)
+    if (handle->object) static_cast<GameObject&>(*handle->object).transform().listener = nullptr;
   for (auto& record : colliders)
     if (record->object) world->removeCollisionObject(record->object.get());
   for (auto& body : bodies)
@@ -102,19 +104,67 @@ ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int ch
 }
 
 void PhysicsScene::Sync() {
+  TakeMoved();
   bodyOf.clear();
   for (auto& body : bodies) {
-    body->live = IsLive(*body->body);
+    bool live = IsLive(*body->body);
+    // A body that comes, goes or changes kind changes how colliders around it are placed.
+    if (live != body->live || (live && body->body->isKinematic() != body->kinematic))
+      syncAll = true;
+    body->live = live;
     if (body->live) bodyOf.try_emplace(&body->body->gameObject(), body.get());
   }
-  for (auto& record : colliders)
-    SyncCollider(*record);
+  uint64_t activation = Engine::Current().activationChanges();
+  if (activation != activationSeen) syncAll = true;
+  activationSeen = activation;
+  if (syncAll)
+    for (auto& record : colliders)
+      SyncCollider(*record);
+  else
+    for (ColliderRecord* record : dirty)
+      SyncCollider(*record);
+  for (ColliderRecord* record : dirty)
+    record->queued = false;
+  dirty.clear();
+  syncAll = false;
   for (auto& body : bodies)
     SyncBody(*body);
 }
 
+void PhysicsScene::TransformChanged(Transform& transform) {
+  moved.push_back(transform.gameObject().HandleCell());
+}
+
+void PhysicsScene::MarkDirty(ColliderRecord& record) {
+  if (record.queued) return;
+  record.queued = true;
+  dirty.push_back(&record);
+}
+
+// The colliders on the objects that moved since the last sync.
+void PhysicsScene::TakeMoved() {
+  for (auto& handle : moved) {
+    if (!handle->object) continue;
+    auto& object = static_cast<GameObject&>(*handle->object);
+    object.transform().hasChanged = false;
+    for (auto& component : object.components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get());
+          collider && collider->slot_ >= 0)
+        MarkDirty(*colliders[static_cast<size_t>(collider->slot_)]);
+  }
+  moved.clear();
+}
+
+void PhysicsScene::Listen(Transform& transform) {
+  if (transform.listener == this) return;
+  transform.listener = this;
+  transform.hasChanged = false; // the collider is being looked at now
+  listened.push_back(transform.gameObject().HandleCell());
+}
+
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
+  Listen(c.transform());
   if (!r.typed) {
     r.wheel = dynamic_cast<WheelCollider*>(&c);
     r.typed = true;
@@ -199,12 +249,14 @@ void PhysicsScene::Place(ColliderRecord& r, BodyRecord* body, ColliderRecord::Mo
   r.object->setWorldTransform(WithOffset(r.pose, r.shape.offset));
   // Not "active": the world's own bounds pass skips it; it is updated when it moves.
   r.object->setActivationState(ISLAND_SLEEPING);
+  if (body) body->followers.push_back(&r);
   world->addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : kStaticGroup,
                             r.trigger ? ~0 : kDynamicGroup | kTriggerGroup);
 }
 
 void PhysicsScene::Detach(ColliderRecord& r) {
   if (r.mode == ColliderRecord::Mode::Standalone) {
+    if (r.body) std::erase(r.body->followers, &r);
     world->removeCollisionObject(r.object.get());
     r.object.reset();
   }
@@ -413,8 +465,9 @@ void PhysicsScene::PullBodies() {
 }
 
 void PhysicsScene::FollowBodies() {
-  for (auto& r : colliders)
-    if (r->mode == ColliderRecord::Mode::Standalone && r->body) UpdateStandalonePose(*r);
+  for (auto& b : bodies)
+    for (ColliderRecord* follower : b->followers)
+      UpdateStandalonePose(*follower);
 }
 
 void PhysicsScene::SimulateWheels(float dt, const Vector3& gravity) {
@@ -494,12 +547,14 @@ void PhysicsWorld::Register(Rigidbody& body) {
   auto record = std::make_unique<BodyRecord>();
   record->body = &body;
   scene_->bodies.push_back(std::move(record));
+  scene_->syncAll = true;
 }
 
 void PhysicsWorld::Register(Collider& collider) {
   collider.slot_ = static_cast<int>(scene_->colliders.size());
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  scene_->MarkDirty(*record);
   scene_->colliders.push_back(std::move(record));
 }
 
@@ -513,15 +568,21 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     scene_->Detach(*r);
     if (r->wheel) WheelSolver::Rest(*r->wheel);
   }
-  PhysicsScene::RemoveRecord(scene_->bodies, body.slot_);
+  scene_->RemoveRecord(scene_->bodies, body.slot_);
+  scene_->syncAll = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) { Drop(collider, true); }
 
+void PhysicsWorld::MarkChanged(Collider& collider) {
+  if (collider.slot_ >= 0)
+    scene_->MarkDirty(*scene_->colliders[static_cast<size_t>(collider.slot_)]);
+}
+
 void PhysicsWorld::Drop(Collider& collider, bool report) {
   if (collider.slot_ < 0) return;
   scene_->Detach(*scene_->colliders[static_cast<size_t>(collider.slot_)]);
-  PhysicsScene::RemoveRecord(scene_->colliders, collider.slot_);
+  scene_->RemoveRecord(scene_->colliders, collider.slot_);
   // Last, so that callbacks find a world without it.
   scene_->contacts.Forget(collider, [&] {
     Scene* scene = report ? collider.gameObject().scene() : nullptr;
