@@ -94,6 +94,8 @@ TEST_F(InternetPanel, ThePollShowsThePopupWhileOfflineAndRemovesItAtTheNextOnlin
   auto& manager = Manager(Mode::OnUpdateLoop);
   Offline();
   manager.Initialize();
+  manager.Initialize();
+  EXPECT_EQ(manager.gameObject().GetComponents<CheckInternetOverTime>().size(), 1u);
   world.Frames(128); // 2 s exactly
   EXPECT_EQ(Popups(), 0u);
   world.Frames(2);
