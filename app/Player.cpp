@@ -1,5 +1,7 @@
 #include "app/Player.hpp"
 
+#include "app/FrontendAdvertsLink.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
@@ -11,6 +13,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/window/Desktop.hpp"
 #include "engine/window/FramePacer.hpp"
+#include "game/frontend/RegisterFrontendTypes.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
@@ -49,6 +52,8 @@ void RegisterTypes() {
   RegisterMonetizationStartupTypes();
   RegisterMonetizationRatingTypes();
   RegisterPerformanceTypes();
+  RegisterFrontendTypes();
+  InstallFrontendAdverts();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is

@@ -20,7 +20,12 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--window-height", options.windowHeight, "window height in pixels")
       ->check(CLI::PositiveNumber);
-  app.add_option("--data-dir", dataDir, "folder for the settings store and logs");
+  app.add_option("--data-dir", dataDir, "folder for the settings store and logs")
+      ->check(CLI::Validator(
+          [](std::string& folder) {
+            return folder.empty() ? std::string("the data folder must not be empty") : "";
+          },
+          "FOLDER"));
   app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--assets", assetsDir, "assets folder (scenes, templates)")
       ->check(CLI::ExistingDirectory);

@@ -95,6 +95,7 @@ void AdmobConsentController::OnFormAnswered(const std::shared_ptr<Gathering>& ga
     gathering->Complete("Consent ShowError : " + error->message, false);
     return;
   }
+  std::lock_guard lock(gathering->outcome);
   CheckPurposeConsent();
   gathering->Complete(std::nullopt, true);
 }
@@ -126,16 +127,20 @@ engine::Routine AdmobConsentController::WaitForConsentForm() {
       co_await engine::NextFrame();
       continue;
     }
-    // Only the first completion speaks for the gathering: an answer that came just before keeps
-    // its flags.
-    if (state->completed) co_return;
-    StoreFlag(EurAreaKey, false);
-    StoreFlag(PersonalizedKey, false);
-    state->Complete(fmt::format("Consent Timeout : Failed to get consent info within {} seconds.",
-                                static_cast<int>(state->duration)),
-                    true);
+    TimeOut(*state);
     co_return;
   }
+}
+
+// An answer that came just before keeps its flags; one that comes after stores its own.
+void AdmobConsentController::TimeOut(Gathering& state) {
+  std::lock_guard lock(state.outcome);
+  if (state.completed) return;
+  StoreFlag(EurAreaKey, false);
+  StoreFlag(PersonalizedKey, false);
+  state.Complete(fmt::format("Consent Timeout : Failed to get consent info within {} seconds.",
+                             static_cast<int>(state.duration)),
+                 true);
 }
 
 // --- Flags -------------------------------------------------------------------------------------

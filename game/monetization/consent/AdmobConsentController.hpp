@@ -58,6 +58,9 @@ private:
     std::atomic<bool> completed{false};
     std::mutex mutex;
     Callback m_OnComplete;
+    // Held while an outcome writes its flags and completes, so a form answer and the time limit
+    // never interleave their writes.
+    std::mutex outcome;
 
     // The first completion only: the caller's callback, then the completion step.
     void Complete(const std::optional<std::string>& message, bool gathered);
@@ -72,6 +75,7 @@ private:
                              const std::optional<sdk::consent::FormError>& error);
   // A failure before any gathering ended: not personalised, not in the EEA.
   static void DenyUntilGathered();
+  static void TimeOut(Gathering& state);
   static void CheckPurposeConsent();
   static bool CompareStringWithChars(const std::string& consent, const std::string& aquired);
 

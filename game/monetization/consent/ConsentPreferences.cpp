@@ -26,7 +26,8 @@ void ConsentPreferences::OpenSettings() {
                               this);
   const std::uint64_t form = ++formsOpened;
   ShowLoading(true);
-  StartRoutine(CloseUnansweredForm(form));
+  StopRoutine(formTimer);
+  formTimer = StartRoutine(CloseUnansweredForm());
   consent->ShowPrivacyOptionsForm(
       [self = engine::Ref<ConsentPreferences>(this), form](const std::optional<std::string>& m) {
         ThreadDispatcher::Enqueue([self, form, m] {
@@ -38,8 +39,10 @@ void ConsentPreferences::OpenSettings() {
 // Main thread. An answer that comes after the overlay was taken down still applies the choices.
 void ConsentPreferences::OnFormClosed(std::uint64_t form,
                                       const std::optional<std::string>& message) {
-  if (form > formsClosed) formsClosed = form;
-  if (form == formsOpened) ShowLoading(false);
+  if (form == formsOpened) {
+    StopRoutine(formTimer);
+    ShowLoading(false);
+  }
   SetActiveBtn();
   if (message) {
     MonetizationLogger::LogError("Failed to show privacy options with error : " + *message);
@@ -48,10 +51,8 @@ void ConsentPreferences::OnFormClosed(std::uint64_t form,
   if (ConsentFacade::ApplyConsentSettings) ConsentFacade::ApplyConsentSettings();
 }
 
-engine::Routine ConsentPreferences::CloseUnansweredForm(std::uint64_t form) {
+engine::Routine ConsentPreferences::CloseUnansweredForm() {
   co_await engine::UnscaledSeconds(UnansweredFormSeconds);
-  if (formsClosed >= form || form != formsOpened) co_return;
-  formsClosed = form;
   ShowLoading(false);
   SetActiveBtn();
   MonetizationLogger::LogError("Failed to show privacy options with error : no answer within 10 "

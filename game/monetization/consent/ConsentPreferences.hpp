@@ -31,9 +31,9 @@ protected:
 private:
   void SetActiveBtn();
   void OnFormClosed(std::uint64_t form, const std::optional<std::string>& message);
-  engine::Routine CloseUnansweredForm(std::uint64_t form);
+  engine::Routine CloseUnansweredForm();
   void ShowLoading(bool shown);
 
-  std::uint64_t formsOpened = 0;
-  std::uint64_t formsClosed = 0; // the latest form whose overlay came down
+  std::uint64_t formsOpened = 0; // an answer of an older form leaves the overlay alone
+  engine::RoutineHandle formTimer;
 };
