@@ -7,11 +7,13 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
 #include "sdk/adjust/Adjust.hpp"
+#include "sdk/admob/MobileAds.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
@@ -37,6 +39,7 @@ protected:
     engine::RegisterUiTypes();
     RegisterFoundationTypes();
     RegisterMonetizationAdsTypes();
+    RegisterMonetizationConnectivityTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
     DefaultPreferences::ConnectConsentService();
@@ -54,8 +57,8 @@ protected:
         engine::DestroyImmediate(*root);
     ResetProcess();
     for (sdk::SimulatedService* service : std::vector<sdk::SimulatedService*>{
-             &sdk::applovin::Service(), &sdk::firebase::Service(), &sdk::adjust::Service(),
-             &sdk::appmetrica::Service(), &sdk::remoteconfig::Service()})
+             &sdk::applovin::Service(), &sdk::admob::Service(), &sdk::firebase::Service(),
+             &sdk::adjust::Service(), &sdk::appmetrica::Service(), &sdk::remoteconfig::Service()})
       service->Reset();
     Consent().Calls().Clear();
     Consent().Thread().SetDelivery(sdk::Delivery::Pumped);
