@@ -12,6 +12,7 @@
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/adjust/Adjust.hpp"
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/android/JavaBridge.hpp"
@@ -42,6 +43,7 @@ protected:
     RegisterMonetizationConnectivityTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
+    RegisterPerformanceTypes();
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
     engine::Prefs::SetInt("UseLogs", 1);
