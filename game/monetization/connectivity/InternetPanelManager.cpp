@@ -8,8 +8,10 @@
 #include "game/monetization/connectivity/NoInternetPanel.hpp"
 #include "game/monetization/services/AdConstants.hpp"
 
+// A second call adds no second poll.
 void InternetPanelManager::Initialize() {
   if (Visibility != PopupStatus::OnUpdateLoop) return;
+  if (gameObject().GetComponent<CheckInternetOverTime>()) return;
   auto& poll = gameObject().AddComponent<CheckInternetOverTime>();
   poll.SetCallback([manager = engine::Ref<InternetPanelManager>(this)](bool online) {
     if (InternetPanelManager* self = manager.Get()) self->Hide(online);

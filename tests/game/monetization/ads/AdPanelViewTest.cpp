@@ -1,6 +1,7 @@
 // The advert panel of the running game: what it shows and its close button.
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "engine/ui/Overlay.hpp"
+#include "sdk/admob/MobileAds.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "tests/game/monetization/ads/AdsTestSupport.hpp"
 
@@ -43,6 +44,26 @@ TEST_F(AdPanelViewTest, AShownAdvertIsAPanelUntilItsCloseButtonIsPressed) {
   EXPECT_FALSE(max.Shown());
   world.Frame();
   EXPECT_EQ(Drawn("Advert: Interstitial"), nullptr);
+}
+
+TEST_F(AdPanelViewTest, TheSecondNetworksAdvertIsAPanelToo) {
+  auto& admob = sdk::admob::Service();
+  admob.SetRaiseAdEventsOnMainThread(false);
+  admob.SetCloseMode(sdk::admob::CloseMode::OnClose);
+  admob.Initialize([] {});
+  ASSERT_TRUE(admob.Thread().WaitIdle());
+  std::shared_ptr<sdk::admob::RewardedAd> ad;
+  sdk::admob::RewardedAd::Load("rewarded", {}, [&](auto loaded, auto) { ad = loaded; });
+  ASSERT_TRUE(admob.Thread().WaitIdle());
+  ASSERT_TRUE(ad);
+  ad->Show([](const sdk::admob::Reward&) {});
+  world.Frame();
+  EXPECT_NE(Drawn("Advert: Rewarded"), nullptr);
+
+  engine::Overlay::Current().PressButton("Close");
+  world.Frame();
+  ASSERT_TRUE(admob.Thread().WaitIdle());
+  EXPECT_FALSE(admob.Shown());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // its analytics, and its end when the facade or its own start is missing.
 #include "game/monetization/connectivity/InternetPanelManager.hpp"
 #include "engine/audio/AudioListener.hpp"
+#include "engine/core/AssetDatabase.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
@@ -10,6 +11,7 @@
 #include "game/monetization/connectivity/CheckInternetOverTime.hpp"
 #include "game/monetization/connectivity/NoInternetPanel.hpp"
 #include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
+#include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "tests/game/monetization/ads/AdsWorldSupport.hpp"
 
 namespace {
@@ -92,6 +94,8 @@ TEST_F(InternetPanel, ThePollShowsThePopupWhileOfflineAndRemovesItAtTheNextOnlin
   auto& manager = Manager(Mode::OnUpdateLoop);
   Offline();
   manager.Initialize();
+  manager.Initialize();
+  EXPECT_EQ(manager.gameObject().GetComponents<CheckInternetOverTime>().size(), 1u);
   world.Frames(128); // 2 s exactly
   EXPECT_EQ(Popups(), 0u);
   world.Frames(2);
@@ -251,6 +255,33 @@ TEST_F(InternetPanel, TheAuthoredTemplateIsAPopupWhoseRetryButtonClosesIt) {
   EXPECT_EQ(Popups(), 0u);
   EXPECT_FALSE(manager.Panel);
   ExpectNoFailures();
+}
+
+// The first scene as authored: the facade's kept object carries the second network's adapter and
+// the no-internet decision, in the default mode, and the facade references both.
+class FirstScene : public AdsTest {};
+
+TEST_F(FirstScene, TheFacadesObjectCarriesTheSecondNetworkAndTheNoInternetDecision) {
+  RegisterMonetizationConsentTypes();
+  RegisterMonetizationConnectivityTypes();
+  const auto scene = engine::AssetDatabase::ReadJsonFile(world.engine().assetsDir() / "scenes" /
+                                                         "Splash.scene.json");
+  ASSERT_TRUE(scene);
+  engine::Json kit{{"objects", engine::Json::array()}};
+  for (const auto& object : (*scene)["objects"])
+    if (object["name"] == "Ads Manager") kit["objects"].push_back(object);
+  ASSERT_EQ(kit["objects"].size(), 1u);
+  world.scenes().SetBuildList({"Kit"});
+  world.scenes().AddSceneText("Kit", kit.dump());
+  engine::SceneManager::LoadScene("Kit");
+  world.Frame();
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
+  const auto ads = AdsManager::Instance();
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->Admob.Get(), ads->gameObject().GetComponent<AdNetworkAdmob>());
+  auto* panel = ads->gameObject().GetComponent<InternetPanelManager>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(ads->InternetPanel.Get(), panel);
 }
 
 } // namespace

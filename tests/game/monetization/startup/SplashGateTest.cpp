@@ -44,6 +44,7 @@ TEST_F(SplashGate, TheAuthoredFirstSceneAndItsPanelAreCompleteAndWired) {
   const auto ads = Ads();
   ASSERT_TRUE(ads);
   EXPECT_TRUE(ads->Applovin && ads->ConsentSettings && ads->RemoteConfig);
+  EXPECT_TRUE(ads->Admob && ads->InternetPanel);
   EXPECT_FALSE(ads->PrivacyPolicy.empty());
   for (const auto* id :
        {&ads->MaxSDKKey, &ads->MaxBanner, &ads->MaxInterstitial, &ads->MaxRewarded,

@@ -14,6 +14,7 @@
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
 #include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/adjust/Adjust.hpp"
+#include "sdk/admob/MobileAds.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
@@ -58,8 +59,8 @@ protected:
         engine::DestroyImmediate(*root);
     ResetProcess();
     for (sdk::SimulatedService* service : std::vector<sdk::SimulatedService*>{
-             &sdk::applovin::Service(), &sdk::firebase::Service(), &sdk::adjust::Service(),
-             &sdk::appmetrica::Service(), &sdk::remoteconfig::Service()})
+             &sdk::applovin::Service(), &sdk::admob::Service(), &sdk::firebase::Service(),
+             &sdk::adjust::Service(), &sdk::appmetrica::Service(), &sdk::remoteconfig::Service()})
       service->Reset();
     Consent().Calls().Clear();
     Consent().Thread().SetDelivery(sdk::Delivery::Pumped);
