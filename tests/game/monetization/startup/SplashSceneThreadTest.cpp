@@ -242,19 +242,21 @@ TEST_F(SplashSceneThread,
   EXPECT_EQ(StoredInt("UMP_isEurArea"), 1);
 }
 
+// A later launch, offline: the gate passes at once, but the routine polls until it is online.
 TEST_F(SplashSceneThread, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUntilOnline) {
+  FirstLaunchDone();
+  NextLaunch();
   engine::Device::SetInternetReachability(engine::NetworkReachability::NotReachable);
   Launch();
-  Accept();
   world.RunSeconds(3.5);
   EXPECT_EQ(Calls(Consent(), "Update") + Calls(sdk::remoteconfig::Service(), "FetchConfigs"), 0u);
   EXPECT_FALSE(Pushed() || MaxStarted() || FirebaseStarted());
   engine::Device::SetInternetReachability(
       engine::NetworkReachability::ReachableViaCarrierDataNetwork);
-  EXPECT_NEAR(SecondsUntil([] { return Calls(Consent(), "Update") > 0; }), 0.5, 2 * kFrame);
+  EXPECT_NEAR(SecondsUntil(Pushed), 0.5, 2 * kFrame) << "at the poll of the fourth second";
+  EXPECT_EQ(Calls(Consent(), "Update"), 1u);
   EXPECT_EQ(Calls(sdk::remoteconfig::Service(), "FetchConfigs"), 1u);
-  ConsentAnswers();
-  EXPECT_EQ(SecondsUntil(Pushed), kFrame);
+  EXPECT_EQ(SecondsUntil(MaxStarted), 1.0);
 }
 
 TEST_F(SplashSceneThread, ThePrivacyOptionsButtonReopensTheChoicesAndPushesThemAtOnce) {

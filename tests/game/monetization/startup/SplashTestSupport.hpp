@@ -19,6 +19,9 @@
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
 #include "tests/game/monetization/analytics/AnalyticsTestSupport.hpp"
+#ifdef CONVOY_HAS_CONNECTIVITY
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +42,9 @@ protected:
     RegisterMonetizationAdsTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
+#ifdef CONVOY_HAS_CONNECTIVITY
+    RegisterMonetizationConnectivityTypes();
+#endif
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
     engine::Prefs::SetInt("UseLogs", 1);
