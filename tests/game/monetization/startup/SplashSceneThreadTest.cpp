@@ -123,6 +123,20 @@ TEST_F(SplashSceneThread, SecondLaunchPassesTheGateAtOnceAndPushesTheStoredConse
   EXPECT_EQ(Calls(Consent(), "Update"), 1u);
 }
 
+TEST_F(SplashSceneThread, OnASmallDeviceTheMediationNetworkStaysOffAndItsSecondStillPasses) {
+  FirstLaunchDone();
+  NextLaunch();
+  engine::Device::OverrideSystemMemorySize(2048);
+  AdsRemoteSettings remote;
+  remote.ShowMediationOn2GB = false;
+  AdsManager::SetRemoteSettings(remote);
+  Launch();
+  ASSERT_TRUE(Pushed());
+  EXPECT_EQ(SecondsUntil(FirebaseStarted), 2.0);
+  EXPECT_FALSE(MaxStarted());
+  EXPECT_FALSE(Ads()->OnMaxBannerLoaded()) << "no banner routing without the network";
+}
+
 TEST_F(SplashSceneThread, ThePersonalisedAndEeaFlagsFollowTheTcfValues) {
   struct Case {
     bool inEea;
@@ -330,7 +344,12 @@ TEST_F(SplashSceneThread, NoAdvertisingIdKeyOrUnitIdReachesALogLineOrAJournal) {
   Consent().SetInEea(true);
   Launch();
   Ads()->TestAds = true; // the mediation network registers this device by its advertising id
+  Ads()->IsForFamily = true;
   Accept();
+  EXPECT_EQ(Consent().Calls().Last("Update")->args,
+            (engine::Json{{"tagForUnderAgeOfConsent", true},
+                          {"debugGeography", "EEA"},
+                          {"testDeviceHashedIds", {Ads()->ConsentSettings->TestDeviceID}}}));
   ConsentAnswers();
   world.Frame();
   ConsentAnswers();
