@@ -1,5 +1,7 @@
 #include "app/Player.hpp"
 
+#include "app/FrontendAdvertsLink.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
@@ -11,10 +13,12 @@
 #include "engine/ui/UiSystem.hpp"
 #include "engine/window/Desktop.hpp"
 #include "engine/window/FramePacer.hpp"
+#include "game/frontend/RegisterFrontendTypes.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
@@ -43,10 +47,13 @@ void RegisterTypes() {
   RegisterMonetizationServicesTypes();
   RegisterMonetizationAnalyticsTypes();
   RegisterMonetizationAdsTypes();
+  RegisterMonetizationConnectivityTypes();
   RegisterMonetizationConsentTypes();
   RegisterMonetizationStartupTypes();
   RegisterMonetizationRatingTypes();
   RegisterPerformanceTypes();
+  RegisterFrontendTypes();
+  InstallFrontendAdverts();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is
@@ -116,6 +123,8 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
+  for (const auto& change : options.network)
+    engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
   });

@@ -1,7 +1,10 @@
 #pragma once
+#include "engine/platform/ReachabilitySchedule.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Runs the game: opens the settings store in the data folder, loads the first scene of the
 // build list and steps frames until the game quits, a frame limit is reached or a stop signal
@@ -17,6 +20,8 @@ struct PlayerOptions {
   int windowWidth = 1280;
   int windowHeight = 720;
   std::optional<std::filesystem::path> screenshot;
+  // Connection changes over the run's real time (the cable pulled, the Wi-Fi back).
+  std::vector<engine::ReachabilitySchedule::Change> network;
 };
 
 int RunPlayer(const PlayerOptions& options);

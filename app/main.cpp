@@ -20,11 +20,27 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--window-height", options.windowHeight, "window height in pixels")
       ->check(CLI::PositiveNumber);
-  app.add_option("--data-dir", dataDir, "folder for the settings store and logs");
+  app.add_option("--data-dir", dataDir, "folder for the settings store and logs")
+      ->check(CLI::Validator(
+          [](std::string& folder) {
+            return folder.empty() ? std::string("the data folder must not be empty") : "";
+          },
+          "FOLDER"));
   app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--assets", assetsDir, "assets folder (scenes, templates)")
       ->check(CLI::ExistingDirectory);
+  std::string network;
+  app.add_option("--network", network,
+                 "connection changes over real time, e.g. 10:offline,25:wifi,40:cellular");
   CLI11_PARSE(app, argc, argv);
+
+  if (!network.empty()) {
+    std::string error;
+    if (!engine::ReachabilitySchedule::Parse(network, options.network, error)) {
+      std::fprintf(stderr, "convoy: --network: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   if (!screenshot.empty()) {
     if (frames <= 0 || options.headless) {

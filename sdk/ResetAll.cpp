@@ -2,6 +2,7 @@
 
 #include "sdk/MainThreadQueue.hpp"
 #include "sdk/adjust/Adjust.hpp"
+#include "sdk/admob/MobileAds.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
@@ -20,6 +21,7 @@ void ResetAll() {
   firebase::Service().Reset();
   adjust::Service().Reset();
   applovin::Service().Reset();
+  admob::Service().Reset();
   gadsme::Service().Reset();
   consent::Service().Reset();
   review::Service().Reset();

@@ -2,8 +2,10 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/SceneBuilder.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -41,11 +43,9 @@ std::optional<Json> AssetDatabase::ReadJsonFile(const std::filesystem::path& fil
   if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error(fmt::format("{}: not valid JSON", file.generic_string()));
-    return std::nullopt;
-  }
+  std::string error;
+  auto json = ParseJson(text.str(), &error);
+  if (!json) Log::Error(fmt::format("{}: {}", file.generic_string(), error));
   return json;
 }
 
@@ -61,22 +61,55 @@ Ref<GameObject> AssetDatabase::LoadResource(const std::string& path) {
   return Load("resource", engine_.assetsDir() / "resources" / (path + ".json"), path);
 }
 
+namespace {
+
+// A path named in data stays inside its folder: relative, and never climbing out with "..".
+bool StaysInside(const std::string& path) {
+  std::filesystem::path p(path);
+  if (path.empty() || p.has_root_path()) return false;
+  for (auto& part : p.lexically_normal())
+    if (part == "..") return false;
+  return true;
+}
+
+// Templates that name templates load inside each other; deeper chains than this are refused.
+constexpr size_t kMaxNestedLoads = 32;
+
+} // namespace
+
 Ref<GameObject> AssetDatabase::Load(const std::string& kind, const std::filesystem::path& file,
                                     const std::string& key) {
   std::string cacheKey = kind + ":" + key;
   if (auto it = cache_.find(cacheKey); it != cache_.end() && it->second) return it->second;
+  if (!StaysInside(key)) {
+    Log::Error(fmt::format("The {} '{}' lies outside the assets folder; not loaded", kind, key));
+    return {};
+  }
+  if (std::find(loading_.begin(), loading_.end(), cacheKey) != loading_.end()) {
+    Log::Error(
+        fmt::format("The {} '{}' references itself; the reference is left empty", kind, key));
+    return {};
+  }
+  if (loading_.size() >= kMaxNestedLoads) {
+    Log::Error(fmt::format("The {} '{}' is nested more than {} templates deep; not loaded", kind,
+                           key, kMaxNestedLoads));
+    return {};
+  }
   std::optional<Json> json;
   if (auto text = texts_.find(key); text != texts_.end()) {
-    Json parsed = Json::parse(text->second, nullptr, false);
-    if (!parsed.is_discarded()) json = std::move(parsed);
-  } else if (key.find("..") == std::string::npos) {
+    std::string error;
+    json = ParseJson(text->second, &error);
+    if (!json) Log::Error(fmt::format("{}: {}", key, error));
+  } else {
     json = ReadJsonFile(file);
   }
   if (!json || !json->is_object() || !json->contains("object")) {
     Log::Error(fmt::format("The {} '{}' could not be loaded", kind, key));
     return {};
   }
+  loading_.push_back(cacheKey);
   auto roots = SceneBuilder::Build(Json::array({(*json)["object"]}), nullptr, this, key);
+  loading_.pop_back();
   if (roots.empty()) return {};
   Ref<GameObject> root(roots.front());
   cache_[cacheKey] = root;

@@ -21,6 +21,8 @@ public:
   explicit AssetDatabase(Engine& engine);
   ~AssetDatabase();
 
+  // A path leaving the folder, a template that names itself (directly or through others) and
+  // chains deeper than a sane limit are refused with a logged error and give an empty Ref.
   Ref<GameObject> LoadTemplate(const std::string& path);
   Ref<GameObject> LoadResource(const std::string& path);
   // Template data held in memory (tests); takes precedence over the files.
@@ -41,6 +43,7 @@ private:
   Engine& engine_;
   std::map<std::string, Ref<GameObject>> cache_;
   std::map<std::string, std::string> texts_;
+  std::vector<std::string> loading_; // templates being built, innermost last
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

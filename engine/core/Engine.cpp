@@ -22,10 +22,15 @@ bool RunsBefore(const Behaviour* a, const Behaviour* b, int orderA, int orderB) 
   return a->CreationIndex() < b->CreationIndex();
 }
 
+// A behaviour with its liveness cell, for loops whose hooks may destroy what comes later.
+using LiveBehaviour = std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>;
+
 } // namespace
 
 struct HookCaller {
   template <class F> static void Call(Behaviour& b, const char* hook, F&& fn) {
+    // Scene loads asked for inside a hook wait for the end of the frame or activation.
+    ++current->hookDepth_;
     Engine::Guard(&b, hook, [&] {
       try {
         fn(b);
@@ -37,6 +42,7 @@ struct HookCaller {
             fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
       }
     });
+    --current->hookDepth_;
   }
   // Awake once, then OnEnable if the behaviour is enabled and still alive in an active hierarchy.
   static void Wake(Behaviour& b) {
@@ -58,6 +64,24 @@ struct HookCaller {
     Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
   }
   static int Order(const Behaviour& b) { return b.executionOrder_; }
+  static bool RunsFirst(const LiveBehaviour& a, const LiveBehaviour& b) {
+    return RunsBefore(a.first, b.first, Order(*a.first), Order(*b.first));
+  }
+  // The live behaviours of the hierarchies under `roots`, in execution order then creation order.
+  static std::vector<LiveBehaviour> InOrder(const std::vector<GameObject*>& roots) {
+    std::vector<LiveBehaviour> out;
+    for (auto* root : roots)
+      Collect(*root, out);
+    std::sort(out.begin(), out.end(), RunsFirst);
+    return out;
+  }
+  static void Collect(GameObject& object, std::vector<LiveBehaviour>& out) {
+    for (auto& c : object.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDead())
+        out.emplace_back(b, b->HandleCell());
+    for (auto* child : object.transform().children())
+      Collect(child->gameObject(), out);
+  }
   static bool Started(const Behaviour& b) { return b.started_; }
   static bool Live(const Behaviour& b) { return b.enabledCalled_; }
 };
@@ -106,11 +130,23 @@ Engine* Engine::TryCurrent() { return current; }
 void Engine::DestroyAll() {
   // As with a scene unload, the scenes count as gone before their objects are destroyed, so
   // modules (physics) can tell a teardown from a destroy in play.
+  std::vector<GameObject*> roots;
   for (Scene* scene : scenes_->AllScenes()) {
     scene->loaded_ = false;
     for (auto* root : scene->GetRootGameObjects())
-      DestroyImmediate(*root);
+      roots.push_back(root);
   }
+  DestroyRootsNow(roots);
+}
+
+void Engine::DestroyRootsNow(const std::vector<GameObject*>& roots) {
+  // Handles, because an OnDestroy may destroy a later root at once.
+  std::vector<std::shared_ptr<ObjectHandle>> handles;
+  for (auto* root : roots)
+    handles.push_back(root->HandleCell());
+  CallDestroyHooks(roots);
+  for (auto& handle : handles)
+    if (handle->object) DestroyImmediate(*handle->object);
 }
 
 // ---- frame loop ---------------------------------------------------------------------------
@@ -144,8 +180,7 @@ void Engine::FixedSteps() {
   auto& t = time_;
   if (t.timeScale <= 0) return;
   t.fixedAccumulator += t.deltaTime;
-  // A tiny tolerance keeps 0.02 s steps from slipping a frame through rounding.
-  while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
+  while (t.fixedAccumulator + kTimeTolerance >= t.fixedDeltaTime) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     ++t.fixedStepCount;
@@ -283,32 +318,29 @@ void Engine::OnComponentAttached(Component& component) {
 
 void Engine::UpdateActivation(GameObject& object) {
   if (object.isAsset() || building_ > 0) return;
-  auto alive = object.HandleCell();
-  bool active = object.activeInHierarchy();
-  for (size_t i = 0; i < object.components_.size() && alive->object; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
-    if (!b || b->IsDead()) continue;
-    if (active) {
+  ApplyActivation({&object});
+}
+
+void Engine::Wake(const std::vector<GameObject*>& roots) {
+  if (building_ > 0) return;
+  std::vector<GameObject*> live;
+  for (auto* root : roots)
+    if (!root->isAsset()) live.push_back(root);
+  ApplyActivation(live);
+}
+
+// Each behaviour's state is read when its turn comes: an earlier hook may have destroyed,
+// deactivated or woken it already.
+void Engine::ApplyActivation(const std::vector<GameObject*>& roots) {
+  for (auto& [b, alive] : HookCaller::InOrder(roots)) {
+    if (!alive->object) continue;
+    if (b->gameObject().activeInHierarchy()) {
       HookCaller::Wake(*b);
     } else {
       routines_.StopAll(*b);
       HookCaller::Disable(*b);
     }
   }
-  if (!alive->object) return;
-  std::vector<std::shared_ptr<ObjectHandle>> children;
-  for (auto* child : object.transform().children())
-    children.push_back(child->gameObject().HandleCell());
-  for (auto& child : children)
-    if (child->object) UpdateActivation(static_cast<GameObject&>(*child->object));
-}
-
-void Engine::Wake(const std::vector<GameObject*>& roots) {
-  std::vector<std::shared_ptr<ObjectHandle>> handles;
-  for (auto* root : roots)
-    handles.push_back(root->HandleCell());
-  for (auto& handle : handles)
-    if (handle->object) UpdateActivation(static_cast<GameObject&>(*handle->object));
 }
 
 void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
@@ -384,7 +416,7 @@ void Engine::RunDueDestroys() {
   std::vector<std::shared_ptr<ObjectHandle>> due;
   std::erase_if(destroyQueue_, [&](const PendingDestroy& entry) {
     if (!entry.target->object) return true;
-    if (entry.due > time_.gameTime) return false;
+    if (entry.due > time_.gameTime + kTimeTolerance) return false;
     due.push_back(entry.target);
     return true;
   });
@@ -399,24 +431,18 @@ void Engine::DestroyImmediate(Object& object) {
 }
 
 void Engine::CallDestroyHooks(Behaviour& b) {
+  auto alive = b.HandleCell();
   routines_.StopAll(b);
   routines_.CancelInvoke(b);
   HookCaller::Disable(b);
-  if (b.awoken_) {
-    b.awoken_ = false;
-    HookCaller::Call(b, "OnDestroy", [](Behaviour& self) { self.OnDestroy(); });
-  }
+  if (!alive->object || !b.awoken_) return; // OnDisable may have destroyed it
+  b.awoken_ = false;
+  HookCaller::Call(b, "OnDestroy", [](Behaviour& self) { self.OnDestroy(); });
 }
 
-void Engine::CallDestroyHooks(GameObject& object) {
-  for (size_t i = 0; i < object.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()); b && !b->IsDead())
-      CallDestroyHooks(*b);
-  std::vector<std::shared_ptr<ObjectHandle>> children;
-  for (auto* child : object.transform().children())
-    children.push_back(child->gameObject().HandleCell());
-  for (auto& child : children)
-    if (child->object) CallDestroyHooks(static_cast<GameObject&>(*child->object));
+void Engine::CallDestroyHooks(const std::vector<GameObject*>& roots) {
+  for (auto& [b, alive] : HookCaller::InOrder(roots))
+    if (alive->object) CallDestroyHooks(*b);
 }
 
 void Engine::Unregister(Component& component) {
@@ -448,7 +474,7 @@ void Engine::MarkDead(GameObject& object) {
 
 void Engine::DestroyGameObjectNow(GameObject& object) {
   auto alive = object.HandleCell();
-  if (!object.isAsset()) CallDestroyHooks(object);
+  if (!object.isAsset()) CallDestroyHooks({&object});
   if (!alive->object) return; // a hook destroyed it already
   MarkDead(object);
   auto owned = TakeOwnership(object);

@@ -58,6 +58,8 @@ public:
   // One frame of `unscaledDelta` seconds, in the contract's order.
   void Step(double unscaledDelta);
   bool inFrame() const { return inFrame_; }
+  // True while a hook of a behaviour runs.
+  bool inHook() const { return hookDepth_ > 0; }
 
   void ApplicationPause(bool paused);
   void ApplicationFocus(bool focused);
@@ -109,9 +111,17 @@ public:
   // Wakes freshly built objects (Awake then OnEnable, per object), as scene loads and
   // Instantiate do.
   void Wake(const std::vector<GameObject*>& roots);
-  // Loading objects without waking them, until the matching EndBuild.
-  void BeginBuild() { ++building_; }
-  void EndBuild() { --building_; }
+  // Objects loaded while a scope lives are not woken, however the scope ends.
+  class BuildScope {
+  public:
+    explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.building_; }
+    ~BuildScope() { --engine_.building_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+  private:
+    Engine& engine_;
+  };
 
   // Components of loaded scenes in creation order (destroyed ones skipped).
   template <class F> void ForEachComponent(F&& fn) const;
@@ -129,8 +139,12 @@ private:
   void MergePendingBehaviours();
   void Compact();
   void Unregister(Component& component);
-  void CallDestroyHooks(GameObject& object);
+  void ApplyActivation(const std::vector<GameObject*>& roots);
+  void CallDestroyHooks(const std::vector<GameObject*>& roots);
   void CallDestroyHooks(Behaviour& behaviour);
+  // Destroys whole hierarchies (a scene unload, the teardown): every destroy hook first, in
+  // execution order, then the objects that are still there.
+  void DestroyRootsNow(const std::vector<GameObject*>& roots);
   void MarkDead(GameObject& object);
   std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
   void DestroyGameObjectNow(GameObject& object);
@@ -152,6 +166,7 @@ private:
   std::vector<Behaviour*> unstarted_;
   int iterating_ = 0;
   int building_ = 0;
+  int hookDepth_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool needsCompaction_ = false;
@@ -164,6 +179,7 @@ private:
   std::vector<PendingDestroy> destroyQueue_;
 
   friend class Component;
+  friend struct HookCaller;
 };
 
 // The message of a caught exception, for error lines.

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -82,12 +83,11 @@ template <> struct Codec<bool> {
 template <class V>
 struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
   static void Read(const Json& json, V& value, ReadContext& ctx) {
-    if (json.is_number_integer()) {
-      long long v = json.get<long long>();
-      if (v < static_cast<long long>(std::numeric_limits<V>::min()) ||
-          v > static_cast<long long>(std::numeric_limits<V>::max()))
-        return ctx.Error("integer out of range");
-      value = static_cast<V>(v);
+    // Unsigned first: read as signed, a number near 2^64 would wrap to a small negative one.
+    if (json.is_number_unsigned()) {
+      Store(json.get<unsigned long long>(), value, ctx);
+    } else if (json.is_number_integer()) {
+      Store(json.get<long long>(), value, ctx);
     } else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>()) {
       // A whole number written as a float; out of range it would not convert.
       double v = json.get<double>();
@@ -101,6 +101,12 @@ struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, boo
   }
   static void Write(const V& value, Json& json, const WriteContext&) { json = value; }
   static void Copy(V& dst, const V& src, CopyContext&) { dst = src; }
+
+private:
+  template <class N> static void Store(N number, V& value, ReadContext& ctx) {
+    if (!std::in_range<V>(number)) return ctx.Error("integer out of range");
+    value = static_cast<V>(number);
+  }
 };
 
 // Floats are written by their shortest decimal form (0.1f as 0.1), as a player's JSON writer does.

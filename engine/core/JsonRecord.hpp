@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/JsonText.hpp"
 #include "engine/core/TypeRegistry.hpp"
 
 #include <string>
@@ -24,17 +25,15 @@ public:
   }
 
   // Reads onto `record` (usually a fresh default): a member present in the text replaces the
-  // value, an array replaces it whole. Malformed text leaves the record as it was.
+  // value, an array replaces it whole. Malformed or too deeply nested text leaves the record as
+  // it was.
   template <class T> static JsonReadResult Read(std::string_view text, T& record) {
     JsonReadResult result;
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-      result.error = "not valid JSON";
-      return result;
-    }
+    auto json = ParseJson(text, &result.error);
+    if (!json) return result;
     T scratch = record;
     ReadContext ctx;
-    Codec<T>::Read(json, scratch, ctx);
+    Codec<T>::Read(*json, scratch, ctx);
     result.missing = std::move(ctx.missing);
     if (!ctx.errors.empty()) {
       result.error = ctx.errors.front();

@@ -7,6 +7,7 @@ namespace engine {
 // The project's 32 named layers (assets/project.json: {"layers": [...]}) and layer masks.
 class LayerMask {
 public:
+  static constexpr int kLayerCount = 32;
   static int NameToLayer(const std::string& name); // -1 when no layer has that name
   static std::string LayerToName(int layer);
   static int GetMask(std::initializer_list<std::string> names);

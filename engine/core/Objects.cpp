@@ -16,11 +16,12 @@ GameObject& Place(const GameObject& original, Transform* parent, const Vector3* 
   Scene* scene = &engine.scenes().ActiveSceneOrCreate();
   GameObject& copy = CloneHierarchy(original, scene);
   copy.SetName(original.name() + "(Clone)");
-  engine.BeginBuild();
-  if (parent) copy.transform().SetParent(parent, position != nullptr);
-  if (position) copy.transform().SetPosition(*position);
-  if (rotation) copy.transform().SetRotation(*rotation);
-  engine.EndBuild();
+  {
+    Engine::BuildScope scope(engine);
+    if (parent) copy.transform().SetParent(parent, position != nullptr);
+    if (position) copy.transform().SetPosition(*position);
+    if (rotation) copy.transform().SetRotation(*rotation);
+  }
   engine.Wake({&copy});
   return copy;
 }

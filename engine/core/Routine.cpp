@@ -176,11 +176,11 @@ bool RoutineScheduler::IsDue(const RoutineTask& task, Phase phase) const {
   case WaitKind::NextFrame:
     return true;
   case WaitKind::GameSeconds:
-    return time.gameTime - wait.start >= wait.duration;
+    return time.gameTime - wait.start + kTimeTolerance >= wait.duration;
   case WaitKind::UnscaledSeconds:
-    return time.unscaledTime - wait.start >= wait.duration;
+    return time.unscaledTime - wait.start + kTimeTolerance >= wait.duration;
   case WaitKind::RealSeconds:
-    return Engine::Current().RealTime() - wait.start >= wait.duration;
+    return Engine::Current().RealTime() - wait.start + kTimeTolerance >= wait.duration;
   case WaitKind::Until:
     return wait.predicate();
   case WaitKind::While:
@@ -241,7 +241,9 @@ void RoutineScheduler::RunDueInvokes() {
   auto& time = Engine::Current().time();
   std::vector<InvokeEntry> due;
   for (auto& entry : invokes_) {
-    if (entry.cancelled || time.frameCount <= entry.frame || time.gameTime < entry.due) continue;
+    if (entry.cancelled || time.frameCount <= entry.frame ||
+        time.gameTime + kTimeTolerance < entry.due)
+      continue;
     due.push_back(entry);
     entry.cancelled = true;
   }

@@ -71,7 +71,7 @@ private:
       ctx_.Error("an object description must be a JSON object");
       return nullptr;
     }
-    std::string name = d.value("name", std::string("GameObject"));
+    std::string name = Text(d, "name", "GameObject");
     GameObject* object = NewObject(name, parent);
     ctx_.path.push_back(name);
     if (d.contains("id")) Remember(d["id"], object);
@@ -86,6 +86,15 @@ private:
     return object;
   }
 
+  // A text member, or `fallback` when it is absent or (with a logged error) not text.
+  std::string Text(const Json& d, const char* key, const char* fallback) {
+    auto it = d.find(key);
+    if (it == d.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    ctx_.Error(fmt::format("\"{}\" must be text", key));
+    return fallback;
+  }
+
   GameObject* NewObject(const std::string& name, GameObject* parent) {
     Engine& engine = Engine::Current();
     GameObject* object =
@@ -96,12 +105,7 @@ private:
 
   void ReadObjectAttributes(const Json& d, GameObject& object) {
     if (auto it = d.find("tag"); it != d.end() && it->is_string()) object.SetTag(*it);
-    if (auto it = d.find("layer"); it != d.end()) {
-      if (it->is_number_integer())
-        object.SetLayer(it->get<int>());
-      else if (it->is_string())
-        object.SetLayer(std::max(0, LayerMask::NameToLayer(*it)));
-    }
+    if (auto it = d.find("layer"); it != d.end()) ReadLayer(*it, object);
     if (auto it = d.find("active"); it != d.end() && it->is_boolean())
       object.SetActive(it->get<bool>()); // no hooks while building
     Transform& t = object.transform();
@@ -121,6 +125,20 @@ private:
     t.SetLocalScale(scale);
   }
 
+  // Layers are bit positions in masks: a number outside 0..31 or an unknown name is refused.
+  void ReadLayer(const Json& layer, GameObject& object) {
+    long long number = -1;
+    if (layer.is_number_integer())
+      number = layer.get<long long>(); // a number past the signed range reads negative
+    else if (layer.is_string())
+      number = LayerMask::NameToLayer(layer.get<std::string>());
+    if (number >= LayerMask::kLayerCount) number = -1;
+    if (number < 0)
+      return ctx_.Error(
+          fmt::format("layer {} is not a layer (0..31 or a layer name)", layer.dump()));
+    object.SetLayer(static_cast<int>(number));
+  }
+
   template <class V> void ReadValue(const Json& d, const char* key, V& value) {
     auto it = d.find(key);
     if (it == d.end()) return;
@@ -130,6 +148,9 @@ private:
   }
 
   void MakeComponent(const Json& c, GameObject& object) {
+    if (!c.is_object()) return ctx_.Error("a component description must be a JSON object");
+    if (auto it = c.find("type"); it != c.end() && !it->is_string())
+      return ctx_.Error("a component's \"type\" must be text");
     std::string typeName = c.value("type", std::string());
     const TypeDescriptor* type = TypeRegistry::Global().Find(typeName);
     if (!type || !type->create) {
@@ -176,9 +197,9 @@ private:
 
   Object* Resolve(const Json& reference, std::string& error) {
     if (reference.is_object() && reference.contains("template"))
-      return Engine::Current().assets().LoadTemplate(reference.value("template", "")).Get();
+      return LoadAsset(reference["template"], &AssetDatabase::LoadTemplate, error);
     if (reference.is_object() && reference.contains("resource"))
-      return Engine::Current().assets().LoadResource(reference.value("resource", "")).Get();
+      return LoadAsset(reference["resource"], &AssetDatabase::LoadResource, error);
     const Json* id =
         reference.is_object() && reference.contains("ref") ? &reference["ref"] : &reference;
     if (!id->is_number_integer()) {
@@ -192,7 +213,11 @@ private:
     }
     Object* target = it->second;
     if (reference.is_object() && reference.contains("component")) {
-      std::string wanted = reference.value("component", "");
+      if (!reference["component"].is_string()) {
+        error = "a reference's component type must be text";
+        return nullptr;
+      }
+      std::string wanted = reference["component"].get<std::string>();
       auto* object = dynamic_cast<GameObject*>(target);
       target = nullptr;
       if (object)
@@ -201,6 +226,15 @@ private:
       if (!target) error = fmt::format("id {} has no component {}", id->get<long long>(), wanted);
     }
     return target;
+  }
+
+  Object* LoadAsset(const Json& path, Ref<GameObject> (AssetDatabase::*load)(const std::string&),
+                    std::string& error) {
+    if (!path.is_string()) {
+      error = "a template or resource reference needs its path as text";
+      return nullptr;
+    }
+    return (Engine::Current().assets().*load)(path.get<std::string>()).Get();
   }
 
   void ResolveReferences() {
@@ -261,16 +295,19 @@ void CloneStructure(const GameObject& source, GameObject& copy, CopyContext& ctx
 
 std::vector<GameObject*> SceneBuilder::Build(const Json& objects, Scene* scene,
                                              AssetDatabase* assets, const std::string& source) {
-  Engine& engine = Engine::Current();
-  engine.BeginBuild();
-  auto roots = Builder(scene, assets, source).Run(objects);
-  engine.EndBuild();
-  return roots;
+  Engine::BuildScope scope(Engine::Current());
+  try {
+    return Builder(scene, assets, source).Run(objects);
+  } catch (const std::exception& e) {
+    // Whatever the data holds, a load never leaves the engine half-built.
+    Log::Error(fmt::format("{}: could not be read ({})", source, e.what()));
+    return {};
+  }
 }
 
 GameObject& CloneHierarchy(const GameObject& original, Scene* scene) {
   Engine& engine = Engine::Current();
-  engine.BeginBuild();
+  Engine::BuildScope scope(engine);
   CopyContext ctx;
   std::vector<CopiedComponent> copied;
   std::function<GameObject&(const GameObject&, GameObject*)> clone =
@@ -290,7 +327,6 @@ GameObject& CloneHierarchy(const GameObject& original, Scene* scene) {
     for (auto& field : type->fields)
       field.copy(dst, src, ctx);
   }
-  engine.EndBuild();
   return root;
 }
 

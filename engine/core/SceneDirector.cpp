@@ -3,6 +3,7 @@
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/SceneBuilder.hpp"
 
 #include <fmt/format.h>
@@ -81,8 +82,22 @@ void SceneDirector::LoadScene(const std::string& name) {
 
 void SceneDirector::LoadScene(int buildIndex) {
   if (!CheckIndex(buildIndex, std::to_string(buildIndex))) return;
-  if (!engine_.inFrame()) return Activate(buildIndex, ReadSceneData(BuildList()[buildIndex]));
   pendingImmediate_ = buildIndex;
+  // Inside a frame, a hook or an activation the load waits for its end; replacing the scene
+  // under a running hook would free the objects it is working on.
+  if (engine_.inFrame() || engine_.inHook() || activating_ > 0) return;
+  ApplyImmediateLoads();
+}
+
+// A load asked for while a scene wakes outside a frame follows that activation; a chain of them
+// is cut short so a scene that loads itself cannot hang the caller, and the rest waits for the
+// end of the next frame.
+void SceneDirector::ApplyImmediateLoads() {
+  constexpr int kChainLimit = 8;
+  for (int i = 0; i < kChainLimit && pendingImmediate_; ++i) {
+    int index = *std::exchange(pendingImmediate_, std::nullopt);
+    Activate(index, ReadSceneData(BuildList()[index]));
+  }
 }
 
 std::shared_ptr<AsyncOperation> SceneDirector::LoadSceneAsync(const std::string& name) {
@@ -100,10 +115,10 @@ std::shared_ptr<AsyncOperation> SceneDirector::LoadSceneAsync(int buildIndex) {
 
 std::optional<Json> SceneDirector::ReadSceneData(const std::string& name) {
   if (auto it = sceneTexts_.find(name); it != sceneTexts_.end()) {
-    Json json = Json::parse(it->second, nullptr, false);
-    if (!json.is_discarded()) return json;
-    Log::Error(fmt::format("Scene '{}': not valid JSON", name));
-    return std::nullopt;
+    std::string error;
+    auto json = ParseJson(it->second, &error);
+    if (!json) Log::Error(fmt::format("Scene '{}': {}", name, error));
+    return json;
   }
   auto json = AssetDatabase::ReadJsonFile(engine_.assetsDir() / "scenes" / (name + ".scene.json"));
   if (!json) Log::Error(fmt::format("Scene '{}' has no readable scene file", name));
@@ -139,14 +154,21 @@ void SceneDirector::ApplyPendingLoads() {
 void SceneDirector::UnloadAll() {
   auto scenes = std::move(loaded_);
   active_ = nullptr;
+  std::vector<GameObject*> roots;
   for (auto& scene : scenes) {
     scene->loaded_ = false;
     for (auto* root : scene->GetRootGameObjects())
-      engine_.DestroyImmediate(*root);
+      roots.push_back(root);
   }
+  engine_.DestroyRootsNow(roots);
 }
 
 void SceneDirector::Activate(int buildIndex, const std::optional<Json>& data) {
+  ++activating_;
+  struct Done {
+    int& depth;
+    ~Done() { --depth; }
+  } done{activating_};
   SceneInfo previous = Info(active_);
   UnloadAll();
   const std::string& name = BuildList()[buildIndex];

@@ -54,6 +54,7 @@ private:
   bool CheckIndex(int buildIndex, const std::string& what);
   std::optional<Json> ReadSceneData(const std::string& name);
   void Activate(int buildIndex, const std::optional<Json>& data);
+  void ApplyImmediateLoads();
   void UnloadAll();
 
   Engine& engine_;
@@ -63,6 +64,7 @@ private:
   std::unique_ptr<Scene> dontDestroy_;
   Scene* active_ = nullptr;
   std::optional<int> pendingImmediate_;
+  int activating_ = 0; // scene activations under way
   std::deque<AsyncLoad> asyncLoads_;
   int nextHandle_ = 1;
 };

@@ -1,12 +1,17 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
+// Logs an exception that escaped a subscriber as an error line.
+void ReportSubscriberException(const std::exception_ptr& error);
+
 // A list of subscribers called in subscription order. Subscribing or unsubscribing from inside a
-// call is safe: changes apply to the next Emit.
+// call is safe: changes apply to the next Emit. A subscriber that throws is logged and the others
+// are still called, as with hooks.
 template <class... Args> class Signal {
 public:
   using Slot = std::function<void(Args...)>;
@@ -24,8 +29,13 @@ public:
 
   void Emit(Args... args) const {
     auto snapshot = slots_;
-    for (auto& entry : snapshot)
-      entry.slot(args...);
+    for (auto& entry : snapshot) {
+      try {
+        entry.slot(args...);
+      } catch (...) {
+        ReportSubscriberException(std::current_exception());
+      }
+    }
   }
 
 private:

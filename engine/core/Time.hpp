@@ -2,6 +2,11 @@
 
 namespace engine {
 
+// Summed frame times fall just short of round figures (30 frames of 1/60 s add up to
+// 0.49999999999999994), so time comparisons of waits, Invoke, delayed destroys and fixed steps
+// allow this much.
+inline constexpr double kTimeTolerance = 1e-9;
+
 // The engine's clocks, as game code reads them. Game time is scaled and stands still at time
 // scale 0; unscaled time adds up frame durations; real time comes from the engine's Clock.
 class Time {

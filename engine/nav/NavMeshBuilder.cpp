@@ -18,8 +18,10 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float), "Recast reads vertices as pa
 // Every baked polygon is plain walkable ground: area 0, whose bit in an area mask is 1.
 constexpr unsigned char kGroundArea = 0;
 constexpr unsigned short kGroundFlags = 1 << kGroundArea;
-// Detour's 32-bit references leave 22 bits for tiles and polygons together.
+// Detour's 32-bit references leave 22 bits for tiles and polygons together; at most 14 go to
+// tiles, so that a tile may hold at least 256 polygons.
 constexpr int kReferenceBits = 22;
+constexpr int kMaxTileBits = 14;
 
 template <class T, void (*Free)(T*)> struct RecastFree {
   void operator()(T* p) const { Free(p); }
@@ -60,27 +62,33 @@ public:
     cfg_.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg_.tileSize = std::max(16, s.tileSize);
     cfg_.borderSize = cfg_.walkableRadius + 3;
-    cfg_.width = cfg_.height = cfg_.tileSize + 2 * cfg_.borderSize;
     cfg_.detailSampleDist = cfg_.cs * 6;
     cfg_.detailSampleMaxError = cfg_.ch;
     rcCalcBounds(vertices_, vertexCount_, bmin_, bmax_);
-    tileWorld_ = static_cast<float>(cfg_.tileSize) * cfg_.cs;
-    columns_ = std::max(1, static_cast<int>(std::ceil((bmax_[0] - bmin_[0]) / tileWorld_)));
-    rows_ = std::max(1, static_cast<int>(std::ceil((bmax_[2] - bmin_[2]) / tileWorld_)));
+    // Ground too wide for the tile limit at this tile size gets larger tiles, never fewer tiles.
+    for (;; cfg_.tileSize *= 2) {
+      tileWorld_ = static_cast<float>(cfg_.tileSize) * cfg_.cs;
+      columns_ = std::max(1, static_cast<int>(std::ceil((bmax_[0] - bmin_[0]) / tileWorld_)));
+      rows_ = std::max(1, static_cast<int>(std::ceil((bmax_[2] - bmin_[2]) / tileWorld_)));
+      if (static_cast<long>(columns_) * rows_ <= (1L << kMaxTileBits)) break;
+    }
+    cfg_.width = cfg_.height = cfg_.tileSize + 2 * cfg_.borderSize;
+    tileBits_ = Log2Ceil(columns_ * rows_);
   }
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }
+  int tileSize() const { return cfg_.tileSize; }
 
   dtNavMeshParams MeshParams() const {
     dtNavMeshParams params{};
     std::copy(bmin_, bmin_ + 3, params.orig);
     params.tileWidth = params.tileHeight = tileWorld_;
-    int tileBits = std::min(Log2Ceil(columns_ * rows_), 14);
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (kReferenceBits - tileBits);
+    params.maxTiles = 1 << tileBits_;
+    params.maxPolys = MaxPolygons();
     return params;
   }
+  int MaxPolygons() const { return 1 << (kReferenceBits - tileBits_); }
 
   // The tile's Detour data (freed by the mesh once added), or nothing for a tile without ground.
   bool Bake(int x, int z, unsigned char*& data, int& size) {
@@ -156,6 +164,12 @@ private:
           fmt::format("Navigation mesh tile ({}, {}) has too many vertices; left out", x, z));
       return false;
     }
+    if (polygons.npolys > MaxPolygons()) {
+      Log::Error(fmt::format("Navigation mesh tile ({}, {}) has {} polygons, more than the {} a "
+                             "tile can hold; left out (a smaller tileSize fits)",
+                             x, z, polygons.npolys, MaxPolygons()));
+      return false;
+    }
     for (int i = 0; i < polygons.npolys; ++i) {
       polygons.areas[i] = kGroundArea;
       polygons.flags[i] = kGroundFlags;
@@ -194,7 +208,7 @@ private:
   rcContext ctx_{false};
   float bmin_[3], bmax_[3];
   float tileWorld_;
-  int columns_, rows_;
+  int columns_, rows_, tileBits_;
   std::vector<int> tileTriangles_;
   std::vector<unsigned char> areas_;
 };
@@ -211,6 +225,10 @@ NavMeshData BuildNavMesh(const NavMeshBuildSettings& settings, const std::vector
                          const std::vector<int>& triangles) {
   if (!ValidTriangles(vertices, triangles)) return nullptr;
   TileBaker grid(settings, vertices, triangles);
+  if (grid.tileSize() > std::max(16, settings.tileSize))
+    Log::Warning(fmt::format("The navigation mesh's ground needs more than {} tiles of {} "
+                             "voxels: baked with tiles of {} voxels",
+                             1 << kMaxTileBits, settings.tileSize, grid.tileSize()));
   NavMeshData mesh(dtAllocNavMesh());
   dtNavMeshParams params = grid.MeshParams();
   if (!mesh || dtStatusFailed(mesh->init(&params))) return nullptr;
@@ -239,14 +257,21 @@ NavMeshData BuildNavMesh(const NavMeshBuildSettings& settings, const std::vector
   for (auto& helper : helpers)
     helper.join();
 
-  int added = 0;
+  int added = 0, refused = 0;
   for (auto& tile : tiles) {
     if (!tile.data) continue;
     if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(tile.data);
+      ++refused;
       continue;
     }
     ++added;
+  }
+  // A mesh with ground missing would send paths the wrong way: no mesh at all instead.
+  if (refused > 0) {
+    Log::Error(fmt::format("The navigation mesh could not take {} of its {} tiles; not baked",
+                           refused, added + refused));
+    return nullptr;
   }
   return added > 0 ? std::move(mesh) : nullptr;
 }

@@ -3,8 +3,20 @@
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Log.hpp"
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
+
+// A text member of the manifest; anything else is reported and reads as empty.
+std::string TextMember(const Json& json, const char* key, const std::filesystem::path& file) {
+  auto it = json.find(key);
+  if (it == json.end()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  Log::Error(fmt::format("The application manifest {}: \"{}\" must be text, not {}",
+                         file.generic_string(), key, it->dump()));
+  return "";
+}
 
 ApplicationState::Manifest ReadManifest() {
   ApplicationState::Manifest manifest;
@@ -14,8 +26,8 @@ ApplicationState::Manifest ReadManifest() {
     Log::Error("The application manifest " + file.generic_string() + " cannot be read");
     return manifest;
   }
-  manifest.version = json->value("version", "");
-  manifest.identifier = json->value("identifier", "");
+  manifest.version = TextMember(*json, "version", file);
+  manifest.identifier = TextMember(*json, "identifier", file);
   return manifest;
 }
 

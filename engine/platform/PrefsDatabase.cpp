@@ -40,6 +40,11 @@ std::optional<PrefsValue> ColumnValue(sqlite3_stmt* statement) {
   return std::nullopt;
 }
 
+bool IsDamage(int result) {
+  int primary = result & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 Kind KindOf(const PrefsValue& value) {
   if (std::holds_alternative<int>(value)) return IntKind;
   if (std::holds_alternative<float>(value)) return FloatKind;
@@ -76,9 +81,21 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection connection(raw);
   if (!raw) throw PrefsError(sqlite3_errstr(result));
+  if (result == SQLITE_OK) result = sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   if (result == SQLITE_OK) result = sqlite3_exec(raw, Schema, nullptr, nullptr, nullptr);
-  if (result != SQLITE_OK) throw PrefsError(sqlite3_errmsg(raw));
-  return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(connection)));
+  if (result != SQLITE_OK) Throw(result, sqlite3_errmsg(raw));
+  std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(std::move(connection)));
+  database->QuickCheck();
+  return database;
+}
+
+// A damaged file can still open and read without an error, its rows partly gone.
+void PrefsDatabase::QuickCheck() {
+  auto check = Prepare("PRAGMA quick_check");
+  int result = sqlite3_step(check.get());
+  if (result != SQLITE_ROW) Check(result, "quick check");
+  std::string verdict = ColumnText(check.get(), 0);
+  if (verdict != "ok") throw PrefsDamagedError("quick check: " + verdict);
 }
 
 PrefsDatabase::PrefsDatabase(Connection connection)
@@ -143,14 +160,18 @@ void PrefsDatabase::Run(const Statement& statement) {
   int result = sqlite3_step(statement.get());
   std::string error = result == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.get());
   sqlite3_reset(statement.get());
-  if (result != SQLITE_DONE) {
-    throw PrefsError(fmt::format("{}: {}", sqlite3_sql(statement.get()), error));
-  }
+  if (result != SQLITE_DONE)
+    Throw(result, fmt::format("{}: {}", sqlite3_sql(statement.get()), error));
 }
 
 void PrefsDatabase::Check(int result, const char* what) {
   if (result == SQLITE_OK || result == SQLITE_DONE) return;
-  throw PrefsError(fmt::format("{}: {}", what, sqlite3_errmsg(connection_.get())));
+  Throw(result, fmt::format("{}: {}", what, sqlite3_errmsg(connection_.get())));
+}
+
+void PrefsDatabase::Throw(int result, const std::string& message) {
+  if (IsDamage(result)) throw PrefsDamagedError(message);
+  throw PrefsError(message);
 }
 
 } // namespace engine

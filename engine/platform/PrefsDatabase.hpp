@@ -32,12 +32,22 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The file is not a settings database, or a damaged one: it fails SQLite's quick check.
+class PrefsDamagedError : public PrefsError {
+public:
+  using PrefsError::PrefsError;
+};
+
 // The SQLite file behind a settings store: one table of (key, kind, value) rows. The file runs in
 // WAL mode with full sync, so a commit is all or nothing even when the process dies inside it, and
 // it is on disk once Commit returns. Not thread-safe: its store serialises the calls.
 class PrefsDatabase {
 public:
-  // Opens the file, creating it (not its folder) when missing. Throws PrefsError.
+  // How long a commit waits for another writer's lock before it fails.
+  static constexpr int kBusyTimeoutMs = 2000;
+
+  // Opens the file, creating it (not its folder) when missing, and checks it. Throws
+  // PrefsDamagedError for a file that is not a database or fails the check, else PrefsError.
   static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& file);
   ~PrefsDatabase();
 
@@ -59,6 +69,8 @@ private:
   void Run(const Statement& statement);
   void Write(const std::string& key, const std::optional<PrefsValue>& value);
   void Check(int result, const char* what);
+  void QuickCheck();
+  [[noreturn]] static void Throw(int result, const std::string& message);
 
   Connection connection_;
   Statement begin_, commit_, rollback_, replace_, erase_, eraseAll_;

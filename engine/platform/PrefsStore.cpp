@@ -6,18 +6,59 @@
 
 namespace engine {
 
+namespace {
+
+// A free name beside `file` for keeping a damaged one: prefs.db.damaged, prefs.db.damaged-2...
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside = file.string() + ".damaged";
+  for (int n = 2; std::filesystem::exists(aside); ++n)
+    aside = fmt::format("{}.damaged-{}", file.string(), n);
+  return aside;
+}
+
+// Moves the file, with its write-ahead log and index, to the free name; never deletes it.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+  auto aside = AsideName(file);
+  std::error_code failed;
+  std::filesystem::rename(file, aside, failed);
+  if (failed) throw PrefsError(fmt::format("cannot move it aside: {}", failed.message()));
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::filesystem::path from = file.string() + companion;
+    std::error_code ignored;
+    if (std::filesystem::exists(from, ignored))
+      std::filesystem::rename(from, aside.string() + companion, ignored);
+  }
+  return aside;
+}
+
+} // namespace
+
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
   if (file == ":memory:") return InMemory();
   try {
-    auto database = PrefsDatabase::Open(file);
-    auto values = database->ReadAll();
-    return std::unique_ptr<PrefsStore>(
-        new PrefsStore(file, std::move(database), std::move(values)));
+    try {
+      return OpenChecked(file);
+    } catch (const PrefsDamagedError& damage) {
+      auto aside = KeepAside(file);
+      Log::Warning(fmt::format("prefs: {} is not a usable settings file ({}); it is kept as {} "
+                               "and a fresh store takes its place",
+                               file.string(), damage.what(), aside.string()));
+      return OpenChecked(file);
+    }
   } catch (const PrefsError& error) {
-    Log::Error(fmt::format("prefs: cannot open {} ({}); settings are kept in memory for this run",
+    Log::Error(fmt::format("prefs: cannot open {} ({}); settings live in memory and nothing will "
+                           "be saved this run",
                            file.string(), error.what()));
-    return InMemory();
+    std::unique_ptr<PrefsStore> store(new PrefsStore(file, nullptr, {}));
+    store->unavailable_ = error.what();
+    return store;
   }
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenChecked(const std::filesystem::path& file) {
+  auto database = PrefsDatabase::Open(file);
+  auto values = database->ReadAll();
+  return std::unique_ptr<PrefsStore>(new PrefsStore(file, std::move(database), std::move(values)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
@@ -63,6 +104,11 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
   std::lock_guard saving(saveMutex_);
+  if (!unavailable_.empty()) {
+    Log::Error(fmt::format("prefs: settings not saved; {} could not be opened ({})", file_.string(),
+                           unavailable_));
+    return false;
+  }
   PrefsBatch batch = TakePending();
   if (!database_ || batch.Empty()) return true;
   try {

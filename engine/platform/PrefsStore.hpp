@@ -14,8 +14,11 @@ namespace engine {
 // file in one transaction, so the file only ever holds whole saves. Thread-safe.
 class PrefsStore {
 public:
-  // Reads the whole file once. When it cannot be opened the error is logged and the store lives in
-  // memory only, so the game goes on; ":memory:" asks for that on purpose.
+  // Reads the whole file once, after checking it. A file that is not a settings database, or a
+  // damaged one, is kept beside it under another name (prefs.db.damaged) with a warning, and a
+  // fresh file takes its place. When the file cannot be opened at all the error is logged and
+  // the store lives in memory, so the game goes on, but every Save fails. ":memory:" asks for a
+  // store in memory on purpose; its saves succeed.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
   static std::unique_ptr<PrefsStore> InMemory();
   ~PrefsStore();
@@ -31,8 +34,9 @@ public:
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // False when the file refused the commit: the error is logged and the changes wait for the next
-  // Save. Other threads keep reading and writing while a Save is on disk.
+  // False when the file refused the commit, or could not be opened: the error is logged and the
+  // changes wait for the next Save. Other threads keep reading and writing while a Save is on
+  // disk.
   bool Save();
   // False for a store in memory, including one whose file could not be opened.
   bool IsPersistent() const { return database_ != nullptr; }
@@ -40,12 +44,14 @@ public:
 private:
   PrefsStore(std::filesystem::path file, std::unique_ptr<PrefsDatabase> database,
              PrefsValues values);
+  static std::unique_ptr<PrefsStore> OpenChecked(const std::filesystem::path& file);
   void Put(const std::string& key, PrefsValue value);
   template <class T> T Get(const std::string& key, const T& defaultValue) const;
   PrefsBatch TakePending();
   void ReturnPending(const PrefsBatch& batch);
 
   const std::filesystem::path file_;
+  std::string unavailable_; // why the file could not be opened; empty when it was
   const std::unique_ptr<PrefsDatabase> database_;
   std::mutex saveMutex_; // one Save at a time; the only user of database_
   mutable std::mutex mutex_;

@@ -120,13 +120,23 @@ EventSystem* EventSystem::current() {
   return Engine::TryCurrent() ? UiSystem::Current().currentEventSystem() : nullptr;
 }
 
-void EventSystem::SetCurrent(EventSystem& system) { UiSystem::Current().MakeCurrent(system); }
+void EventSystem::SetCurrent(EventSystem& system) {
+  EventSystem* was = current();
+  UiSystem::Current().MakeCurrent(system);
+  // The one that stops handling pointers lets go of what they hold, as if switched off.
+  if (was && was != &system) was->LetGo();
+}
 
 void EventSystem::OnEnable() { UiSystem::Current().AddEventSystem(*this); }
 
 void EventSystem::OnDisable() {
   UiSystem::Current().RemoveEventSystem(*this);
-  // Fresh state first: the releases below may run handlers that switch this system on again.
+  LetGo();
+}
+
+void EventSystem::LetGo() {
+  // Fresh state first: the releases below may run handlers that switch this system on again, or
+  // destroy it.
   auto held = std::exchange(pointers_, std::make_shared<Pointers>());
   Pass::Cancel(*held);
 }

@@ -16,8 +16,9 @@ namespace engine {
 //
 // Only the current event system works: the earliest enabled one that is still enabled. Another
 // one waits until the first is disabled, or until it is made current. Switching an event system
-// off (or destroying it) releases what its pointers hold pressed, unclicked, and ends their drags,
-// so no control stays held by a finger it can no longer see lifted.
+// off (or destroying it, or making another one current) releases what its pointers hold pressed,
+// unclicked, and ends their drags, so no control stays held by a finger it can no longer see
+// lifted.
 class EventSystem : public Behaviour {
 public:
   static void Describe(TypeInfo<EventSystem>& t) {
@@ -44,6 +45,9 @@ protected:
 private:
   using Pointers = std::map<int, PointerEventData>;
   class Pass;
+
+  // Releases what the pointers hold and forgets them.
+  void LetGo();
 
   // Shared with a pass under way, which may outlive this system when a handler destroys it.
   std::shared_ptr<Pointers> pointers_ = std::make_shared<Pointers>();

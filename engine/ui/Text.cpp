@@ -46,10 +46,9 @@ std::vector<TextRun> Text::shownRuns() const {
     std::string_view rest = std::string_view(text).substr(i);
     size_t close = supportRichText ? rest.find('>') : std::string_view::npos;
     if (close != std::string_view::npos && rest.starts_with(kOpen)) {
-      Color tag =
-          ParseHexColor(rest.substr(kOpen.size(), close - kOpen.size())).value_or(stack.back());
-      tag.a *= color.a;
-      stack.push_back(tag);
+      auto tag = ParseHexColor(rest.substr(kOpen.size(), close - kOpen.size()));
+      if (tag) tag->a *= color.a;
+      stack.push_back(tag.value_or(stack.back()));
       i += close + 1;
     } else if (close != std::string_view::npos && rest.starts_with(kClose)) {
       if (stack.size() > 1) stack.pop_back();

@@ -8,7 +8,8 @@
 namespace engine {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // As the video driver, the audio driver stays up for the rest of the process once started.
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = fmt::format("no audio: {}", SDL_GetError());
     return nullptr;
   }
@@ -25,7 +26,6 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
     error = fmt::format("no audio device: {}", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   device->device_ = id;
@@ -38,7 +38,6 @@ AudioDevice::AudioDevice(unsigned device, int rate) : device_(device), mixer_(ra
 
 AudioDevice::~AudioDevice() {
   if (device_) SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {

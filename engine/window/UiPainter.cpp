@@ -61,8 +61,20 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 } // namespace
 
+UiPainter::UiPainter(GlAssets& assets, const GlProgram& program)
+    : assets_(assets), batch_(program) {
+  glGenSamplers(1, &clampSampler_);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+UiPainter::~UiPainter() { glDeleteSamplers(1, &clampSampler_); }
+
 void UiPainter::Paint(const std::vector<UiDraw>& canvas, const std::vector<OverlayDraw>& overlay,
                       float height) {
+  glBindSampler(0, clampSampler_);
   for (const auto& draw : canvas) {
     if (draw.kind == UiDraw::Kind::Image) {
       PaintImage(draw);
@@ -74,6 +86,7 @@ void UiPainter::Paint(const std::vector<UiDraw>& canvas, const std::vector<Overl
   for (const auto& draw : overlay)
     PaintOverlay(draw, height);
   batch_.Flush();
+  glBindSampler(0, 0);
 }
 
 void UiPainter::Box(const Rect& r, const Rect& uv, const Color& color) {

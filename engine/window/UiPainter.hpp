@@ -11,7 +11,10 @@ namespace engine {
 // Draws the canvases' graphics and the overlay pass over the scene, in display pixels.
 class UiPainter {
 public:
-  UiPainter(GlAssets& assets, const GlProgram& program) : assets_(assets), batch_(program) {}
+  UiPainter(GlAssets& assets, const GlProgram& program);
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
 
   // Canvases bottom first, then the overlay; `height` is the display's, to turn the overlay's
   // top-down rectangles the right way up.
@@ -37,6 +40,8 @@ private:
 
   GlAssets& assets_;
   FlatBatch batch_;
+  // Interface images stop at their edges, where scene textures repeat (scrolling tracks).
+  GLuint clampSampler_ = 0;
 };
 
 } // namespace engine

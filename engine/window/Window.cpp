@@ -41,7 +41,9 @@ void FeedKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {
 } // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // SDL's video driver, and the GL driver it loads, stay for the rest of the process once up:
+  // a window opened again later (a test, a restart of the view) does not load them anew.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = fmt::format("no display: {}", SDL_GetError());
     return nullptr;
   }
@@ -60,14 +62,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
                        options.width, options.height, flags);
   if (!window) {
     error = fmt::format("no window: {}", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -83,7 +83,6 @@ Window::Window(SDL_Window* window, void* context) : window_(window), context_(co
 Window::~Window() {
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::PollEvents() {

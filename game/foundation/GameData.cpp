@@ -67,7 +67,15 @@ const LevelsData* GameData::ActiveLevelOrLog(std::string_view caller) const {
 int GameData::LevelID() const {
   const LevelsData* level = ActiveLevelOrLog("LevelID");
   if (!level) return 0;
-  return level->MaxTasks > 1 ? level->SelectedTask - 1 : ActiveMode()->SelectedLevel - 1;
+  if (level->MaxTasks <= 1) return ActiveMode()->SelectedLevel - 1;
+  // Stored numbers may say anything: the task must lie among the level's tasks.
+  if (level->SelectedTask < 1 || level->SelectedTask > level->MaxTasks) {
+    engine::Log::Error(fmt::format("GameData.LevelID: level {} has no task {} (it has {})",
+                                   ActiveMode()->SelectedLevel, level->SelectedTask,
+                                   level->MaxTasks));
+    return 0;
+  }
+  return level->SelectedTask - 1;
 }
 
 std::string GameData::LevelIDForEvent() const {
@@ -76,7 +84,9 @@ std::string GameData::LevelIDForEvent() const {
 }
 
 std::string GameData::SeasonIDForEvent() const {
-  return fmt::format("Season_{}", static_cast<int>(SelectedMode) + 1);
+  // Widened, so a stored mode at the int limit does not overflow.
+  const ModesData* mode = ActiveModeOrLog("SeasonIDForEvent");
+  return fmt::format("Season_{}", mode ? static_cast<long long>(SelectedMode) + 1 : 0);
 }
 
 void GameData::ActiveLevelCompleted(bool& modeCompleted) {

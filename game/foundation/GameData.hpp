@@ -41,6 +41,7 @@ public:
   // otherwise the level. 0 (with an error line) when nothing valid is selected.
   int LevelID() const;
   std::string LevelIDForEvent() const;
+  // "Season_" and SelectedMode + 1; "Season_0" (with an error line) when the mode has no entry.
   std::string SeasonIDForEvent() const;
 
   // Records the completion of the active level or task; the caller saves.

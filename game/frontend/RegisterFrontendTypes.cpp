@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.hpp"
 #include "game/frontend/FakeCoinsReward.hpp"
 #include "game/frontend/GameInitializer.hpp"
+#include "game/frontend/InAppReview.hpp"
 #include "game/frontend/MainMenuHandler.hpp"
 #include "game/frontend/ThirdPersonController.hpp"
 #include "game/frontend/TouchJoystick.hpp"
@@ -24,4 +25,5 @@ void RegisterFrontendTypes() {
   engine::RegisterType<TouchJoystick>("TouchJoystick");
   engine::RegisterType<TweenPlayerModified>("TweenPlayerModified");
   engine::RegisterType<TweenPlayerAudio>("TweenPlayerAudio");
+  engine::RegisterType<InAppReview>("InAppReview");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/math/Types.hpp"
+#include "game/vehicles/MissingReference.hpp"
 
 #include <vector>
 
@@ -28,4 +29,7 @@ public:
 protected:
   void Start() override;
   void Update() override;
+
+private:
+  MissingReference missingTravel_{"DeltaPosition on its object"};
 };

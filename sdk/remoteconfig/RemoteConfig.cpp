@@ -1,5 +1,6 @@
 #include "sdk/remoteconfig/RemoteConfig.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "sdk/DataFolder.hpp"
 #include "sdk/MainThreadQueue.hpp"
@@ -13,7 +14,7 @@ std::map<std::string, std::string> ReadServerFile() {
   std::map<std::string, std::string> values;
   const auto text = ReadDataFile(ServerFile);
   if (!text) return values;
-  const auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  const auto json = engine::ParseJson(*text).value_or(nullptr);
   if (!json.is_object()) {
     engine::Log::Warning(std::string(ServerFile) + " is not a JSON object; the server is empty");
     return values;

@@ -23,8 +23,10 @@ protected:
   void TearDown() override { fs::remove_all(dataDir); }
 
   int Run(const std::string& arguments) {
-    std::string command = std::string(CONVOY_PLAYER) + " " + arguments + " --data-dir '" +
-                          dataDir.string() + "' >/dev/null 2>&1";
+    return RunRaw(arguments + " --data-dir '" + dataDir.string() + "'");
+  }
+  static int RunRaw(const std::string& arguments) {
+    std::string command = std::string(CONVOY_PLAYER) + " " + arguments + " >/dev/null 2>&1";
     return WEXITSTATUS(std::system(command.c_str()));
   }
 
@@ -49,6 +51,38 @@ TEST_F(Player, HeadlessRunStopsAfterTheFrameLimitAndSavesIntoTheDataFolder) {
 TEST_F(Player, BadArgumentsAreRefusedWithAnError) {
   EXPECT_NE(Run("--frames zero"), 0);
   EXPECT_NE(Run("--no-such-flag"), 0);
+  EXPECT_NE(Run("--network 5:satellite"), 0);
+}
+
+TEST_F(Player, AnEmptyDataFolderIsRefusedRatherThanReplacedByTheHomeFolder) {
+  EXPECT_NE(RunRaw("--headless --frames 1 --data-dir ''"), 0);
+}
+
+TEST_F(Player, WhatTheStoreHeldBeforeARunReadsBackAfterIt) {
+  fs::create_directories(dataDir);
+  {
+    auto store = engine::PrefsStore::Open(dataDir / "prefs.db");
+    store->SetInt("kept across runs", 7);
+    ASSERT_TRUE(store->Save());
+  }
+  ASSERT_EQ(Run("--headless --frames 3"), 0);
+  EXPECT_EQ(engine::PrefsStore::Open(dataDir / "prefs.db")->GetInt("kept across runs"), 7);
+}
+
+TEST_F(Player, WhenTheStoreCannotBeOpenedTheRunSaysSoAndExitsNonZero) {
+  fs::create_directories(dataDir / "prefs.db"); // a folder where the file should be
+  EXPECT_NE(Run("--headless --frames 3"), 0);
+  std::string log = LogText();
+  EXPECT_NE(log.find("settings NOT saved"), std::string::npos) << log;
+  EXPECT_EQ(log.find("settings saved"), std::string::npos) << log;
+}
+
+TEST_F(Player, ADamagedStoreIsKeptAsideAndTheRunSavesIntoAFreshOne) {
+  fs::create_directories(dataDir);
+  std::ofstream(dataDir / "prefs.db") << std::string(4096, 'x');
+  EXPECT_EQ(Run("--headless --frames 3"), 0);
+  EXPECT_EQ(fs::file_size(dataDir / "prefs.db.damaged"), 4096u);
+  EXPECT_NE(LogText().find("settings saved"), std::string::npos);
 }
 
 } // namespace

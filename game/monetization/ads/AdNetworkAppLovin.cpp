@@ -1,6 +1,7 @@
 #include "game/monetization/ads/AdNetworkAppLovin.hpp"
 
 #include "game/monetization/ads/AdsManager.hpp"
+#include "game/monetization/ads/ServiceHandlers.hpp"
 #include "game/monetization/analytics/AnalyticsManager.hpp"
 #include "game/monetization/services/AdConstants.hpp"
 #include "game/monetization/services/MonetizationLogger.hpp"
@@ -11,34 +12,15 @@ namespace {
 
 using sdk::applovin::AdInfo;
 using sdk::applovin::ErrorInfo;
+using ServiceHandlers::OnMainThread;
+using ServiceHandlers::Subscribe;
+using ServiceHandlers::UnsubscribeAll;
 
 constexpr float FirstRewardedLoadDelay = 5.0f; // game seconds after the start
 constexpr float RetryDelay = 2.0f;             // game seconds after a failed load
 constexpr float HalfBannerWidth = 320;
 
 sdk::applovin::MaxSdkService& Max() { return sdk::applovin::Service(); }
-
-// A handler that hands the event, with a copy of what it carries, to the adapter on the main
-// thread; nothing happens when the adapter is gone by then.
-template <class Adapter, class Work> auto OnMainThread(Adapter& adapter, Work work) {
-  return [target = engine::Ref<Adapter>(adapter), work](const auto&... args) {
-    ThreadDispatcher::Enqueue([target, work, ... args = args] {
-      if (Adapter* self = target.Get()) work(*self, args...);
-    });
-  };
-}
-
-template <class... Args, class Handler>
-std::function<void()> Subscribe(sdk::ServiceEvent<Args...>& event, Handler handler) {
-  const sdk::EventSubscription subscription = event.Subscribe(std::move(handler));
-  return [&event, subscription] { event.Unsubscribe(subscription); };
-}
-
-void UnsubscribeAll(std::vector<std::function<void()>>& subscriptions) {
-  for (auto& unsubscribe : subscriptions)
-    unsubscribe();
-  subscriptions.clear();
-}
 
 sdk::applovin::Color ToMax(const engine::Color& color) {
   return {color.r, color.g, color.b, color.a};

@@ -125,9 +125,9 @@ public:
   bool HasRewarded() const;
   bool HasAnyRewarded() const;
 
-  // Any thread. A return to the foreground shows the mediation network's app-open advert once
-  // the hold-back has run out.
-  void OnAppStateChanged(AppState state);
+  // Any thread; touches no facade state, only posts. A return to the foreground shows the
+  // mediation network's app-open advert once the hold-back has run out.
+  static void OnAppStateChanged(AppState state);
   void ExtendAppOpenTime();
   // Arms or disarms the mediation network's show-on-load of app-open adverts. On the first
   // launch of an installation, with SkipFirstAppopen, the first request to arm it is ignored.

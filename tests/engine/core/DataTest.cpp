@@ -6,6 +6,7 @@
 #include "engine/math/Quat.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <climits>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,118 @@ TEST(JsonRecords, MalformedOrMistypedTextIsAnErrorAndChangesNothing) {
     EXPECT_EQ(record.Name, "kept") << text;
     EXPECT_EQ(record.Leaves.size(), 2u) << text;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Data, SceneDataOfAnyShapeIsLoggedAndTheRestLoadsAndWakes) {
+  const char* cases[] = {
+      R"({"name": 5, "components": [{"type": "Probe"}]})",
+      R"({"name": "typed", "components": [{"type": 7}, {"type": "Probe"}]})",
+      R"({"name": "listed", "components": [3, {"type": "Probe"}]})",
+      R"({"name": "linked", "components": [{"type": "Probe", "fields": {"target": {"template": 3}}}]})",
+      R"({"id": 1, "name": "linked",
+          "components": [{"type": "Holder", "fields": {"partner": {"ref": 1, "component": 4}}}]})",
+      R"({"name": "layered", "layer": 40})",
+      R"({"name": "layered", "layer": -1})",
+      R"({"name": "layered", "layer": 18446744073709551615})",
+      R"({"name": "layered", "layer": 4294967299})",
+      R"({"name": "layered", "layer": "NoSuchLayer"})",
+  };
+  for (const char* bad : cases) {
+    SCOPED_TRACE(bad);
+    world.scenes().AddSceneText(
+        "Main", fmt::format(R"({{"objects": [{}, {{"name": "Fine", "components": [{{"type": "Probe",
+        "fields": {{"label": "fine"}}}}]}}]}})",
+                            bad));
+    ScopedLogCapture log;
+    TakeTrace();
+    SceneManager::LoadScene("Main");
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_NE(GameObject::Find("Fine"), nullptr);
+    auto trace = TakeTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "fine.Awake"), trace.end());
+    if (auto* layered = GameObject::Find("layered")) {
+      EXPECT_EQ(layered->layer(), 0) << "a refused layer keeps the default";
+    }
+  }
+}
+
+TEST_F(Data, TemplatesThatReferenceThemselvesAreRefusedAndStillLoad) {
+  auto& assets = world.engine().assets();
+  auto pointingAt = [](const char* name, const char* target) {
+    return fmt::format(R"({{"object": {{"name": "{}", "components": [{{"type": "Probe",
+        "fields": {{"target": {{"template": "{}"}}}}}}]}}}})",
+                       name, target);
+  };
+  assets.AddTemplateText("Loop", pointingAt("loop", "Loop"));
+  assets.AddTemplateText("A", pointingAt("a", "B"));
+  assets.AddTemplateText("B", pointingAt("b", "A"));
+  for (const char* name : {"Loop", "A"}) {
+    SCOPED_TRACE(name);
+    ScopedLogCapture log;
+    auto loaded = assets.LoadTemplate(name);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "references itself"));
+  }
+  EXPECT_FALSE(assets.LoadTemplate("Loop")->GetComponent<Probe>()->target);
+}
+
+TEST_F(Data, TextNestedBeyondTheLimitIsRefusedWithoutOverflowingTheStack) {
+  const std::string deepArrays = std::string(300000, '[') + std::string(300000, ']');
+  std::string deepChildren = R"({"object": )";
+  for (int i = 0; i < 5000; ++i)
+    deepChildren += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 5000; ++i)
+    deepChildren += "]}";
+  deepChildren += "}";
+  auto& assets = world.engine().assets();
+  assets.AddTemplateText("DeepArrays",
+                         R"({"object": {"name": "x", "fields": )" + deepArrays + "}}");
+  assets.AddTemplateText("DeepChildren", deepChildren);
+  for (const char* name : {"DeepArrays", "DeepChildren"}) {
+    ScopedLogCapture log;
+    EXPECT_FALSE(assets.LoadTemplate(name)) << name;
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "nested deeper than")) << name;
+  }
+  Record record;
+  auto result = JsonRecord::Read(deepArrays, record);
+  EXPECT_NE(result.error.find("nested deeper than"), std::string::npos);
+  EXPECT_TRUE(JsonRecord::Read(std::string(200, '[') + std::string(200, ']'), record)
+                  .error.find("nested") == std::string::npos)
+      << "moderate nesting is only an ordinary type error";
+}
+
+TEST_F(Data, TemplatePathsThatLeaveTheAssetsFolderAreRefused) {
+  for (const char* path : {"../scenes/Splash.scene", "/etc/passwd", "a/../../x"}) {
+    SCOPED_TRACE(path);
+    ScopedLogCapture log;
+    EXPECT_FALSE(world.engine().assets().LoadTemplate(path));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "outside the assets folder"));
+  }
+}
+
+TEST(JsonRecords, IntegersOutsideTheFieldsRangeAreErrorsWhateverTheirSign) {
+  struct Numbers {
+    static void Describe(TypeInfo<Numbers>& t) {
+      t.Field("delay", &Numbers::delay).Field("big", &Numbers::big);
+    }
+    int delay = 30;
+    unsigned long long big = 0;
+  };
+  for (const char* text : {R"({"delay": 18446744073709551615})", R"({"delay": 2147483648})",
+                           R"({"delay": -2147483649})", R"({"big": -1})"}) {
+    Numbers numbers;
+    EXPECT_FALSE(JsonRecord::Read(text, numbers).ok()) << text;
+    EXPECT_EQ(numbers.delay, 30) << text;
+  }
+  Numbers numbers;
+  ASSERT_TRUE(
+      JsonRecord::Read(R"({"delay": -2147483648, "big": 18446744073709551615})", numbers).ok());
+  EXPECT_EQ(numbers.delay, INT_MIN);
+  EXPECT_EQ(numbers.big, 18446744073709551615ull);
 }
 
 } // namespace

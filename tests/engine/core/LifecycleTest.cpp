@@ -1,5 +1,6 @@
 #include "Probe.hpp"
 #include "engine/core/Layers.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gmock/gmock.h>
@@ -215,6 +216,157 @@ TEST_F(Lifecycle, ApplicationPauseReachesActiveBehaviours) {
   world.engine().ApplicationPause(true);
   world.engine().ApplicationPause(false);
   EXPECT_THAT(p.seen, ElementsAre(true, false));
+}
+
+} // namespace
+
+namespace {
+
+// Destroys its own object at once from the hook named in `when`.
+class SelfDestroyer : public Behaviour {
+public:
+  std::string when;
+
+protected:
+  void Awake() override { Maybe("Awake"); }
+  void OnEnable() override { Maybe("OnEnable"); }
+  void OnDisable() override { Maybe("OnDisable"); }
+  void OnDestroy() override { Maybe("OnDestroy"); }
+
+private:
+  void Maybe(const char* hook) {
+    if (when == hook) DestroyImmediate(gameObject());
+  }
+};
+
+TEST_F(Lifecycle, AHookThatDestroysItsOwnObjectEndsItsHooksOnceAndTouchesNothingFreed) {
+  struct Case {
+    const char* hook;
+    std::function<void(GameObject&)> trigger; // makes the engine run `hook` on the object
+  };
+  const Case cases[] = {
+      {"Awake", [](GameObject& o) { o.SetActive(true); }},
+      {"OnEnable", [](GameObject& o) { o.SetActive(true); }},
+      {"OnDisable", [](GameObject& o) { o.SetActive(false); }},
+      {"OnDisable", [](GameObject& o) { DestroyImmediate(o); }},
+      {"OnDestroy", [](GameObject& o) { DestroyImmediate(o); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hook);
+    GameObject& object = world.Create("doomed");
+    object.SetActive(std::string(c.hook) == "OnDisable" || std::string(c.hook) == "OnDestroy");
+    object.AddComponent<SelfDestroyer>().when = c.hook;
+    object.AddComponent<Probe>().label = "later";
+    GameObject& child = world.Create("child");
+    child.transform().SetParent(&object.transform());
+    child.AddComponent<Probe>().label = "child";
+    Ref<GameObject> ref(object);
+    TakeTrace();
+    c.trigger(object);
+    EXPECT_FALSE(ref);
+    auto trace = TakeTrace();
+    for (const char* label : {"later", "child"}) {
+      auto destroys = std::count(trace.begin(), trace.end(), std::string(label) + ".OnDestroy");
+      // Destroyed while it wakes, the object goes before its later behaviours ever woke.
+      bool beforeTheyWoke = std::string(c.hook) == "Awake" || std::string(c.hook) == "OnEnable";
+      EXPECT_EQ(destroys, beforeTheyWoke ? 0 : 1) << label;
+    }
+    world.Frame();
+  }
+}
+
+struct Killer : Behaviour {
+  Ref<GameObject> victim;
+  void OnDestroy() override {
+    if (victim) DestroyImmediate(*victim);
+  }
+};
+
+// A killer root made before its victim root, so the victim is the later one.
+void MakeKillerAndVictim(TestWorld& world, const std::string& victimLabel) {
+  auto& killer = world.Spawn<Killer>("killer");
+  auto& victim = world.Spawn<Probe>("victim");
+  victim.label = victimLabel;
+  killer.victim = Ref<GameObject>(victim.gameObject());
+}
+
+TEST_F(Lifecycle, AnOnDestroyThatDestroysALaterRootAtOnceDuringAnUnloadIsSafe) {
+  MakeKillerAndVictim(world, "victim");
+  world.scenes().SetBuildList({"Empty"});
+  world.scenes().AddSceneText("Empty", R"({"objects": []})");
+  TakeTrace();
+  SceneManager::LoadScene("Empty"); // unloads the untitled scene
+  EXPECT_THAT(TakeTrace(), ElementsAre("victim.OnDisable", "victim.OnDestroy"));
+  EXPECT_EQ(GameObject::Find("victim"), nullptr);
+}
+
+TEST(LifecycleTeardown, AnOnDestroyThatDestroysALaterRootAtOnceDuringTeardownIsSafe) {
+  Probe::Register();
+  {
+    TestWorld world;
+    MakeKillerAndVictim(world, "victim");
+    TakeTrace();
+  }
+  EXPECT_THAT(TakeTrace(), ElementsAre("victim.OnDisable", "victim.OnDestroy"));
+}
+
+TEST_F(Lifecycle, DestroyingItselfInsideUpdateEndsItAtOnceAndTheFrameGoesOn) {
+  struct SelfDestroyer : Behaviour {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      DestroyImmediate(gameObject());
+    }
+  };
+  auto& doomed = world.Spawn<SelfDestroyer>("doomed");
+  doomed.gameObject().AddComponent<Probe>().label = "sibling";
+  Make("after");
+  Ref<SelfDestroyer> ref(doomed);
+  TakeTrace();
+  world.Frame(0.01);
+  EXPECT_FALSE(ref);
+  auto trace = TakeTrace();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "sibling.OnDestroy"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "sibling.Update"), 0)
+      << "a component of a destroyed object gets no later hook";
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "after.Update"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "after.LateUpdate"), 1);
+}
+
+TEST_F(Lifecycle, OneFrameIsCappedAtAThirdOfASecond) {
+  world.Frame(5.0);
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(Time::GameTime(), 1.0f / 3.0f);
+}
+
+TEST_F(Lifecycle, SignalSubscribersThatThrowAreLoggedAndTheOthersStillHearIt) {
+  auto& engine = world.engine();
+  int heard = 0;
+  auto throwing = [](auto&&...) { throw std::runtime_error("subscriber failed"); };
+  auto counting = [&](auto&&...) { ++heard; };
+  engine.applicationPaused.Connect(throwing);
+  engine.applicationPaused.Connect(counting);
+  engine.applicationFocused.Connect(throwing);
+  engine.applicationFocused.Connect(counting);
+  engine.applicationQuitting.Connect(throwing);
+  engine.applicationQuitting.Connect(counting);
+  SceneManager::activeSceneChanged().Connect(throwing);
+  SceneManager::activeSceneChanged().Connect(counting);
+  world.scenes().SetBuildList({"Empty"});
+  world.scenes().AddSceneText("Empty", R"({"objects": []})");
+  auto load = SceneManager::LoadSceneAsync("Empty");
+  load->completed.Connect(throwing);
+  load->completed.Connect(counting);
+
+  ScopedLogCapture log;
+  engine.ApplicationPause(true);
+  engine.ApplicationFocus(false);
+  world.Frames(2); // the async load completes: scene changed, then completed
+  engine.ApplicationQuit();
+  EXPECT_EQ(heard, 5);
+  EXPECT_EQ(log->Count(LogLevel::Error), 5u);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "subscriber failed"));
 }
 
 } // namespace

@@ -234,3 +234,45 @@ TEST_F(Routines, AwaitingAnOperationResumesOnceItIsDone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Routines, TimedWaitsInvokeAndDelayedDestroyEndOnTimeAtCommonFrameRates) {
+  for (int fps : {60, 50, 30, 64}) {
+    SCOPED_TRACE(fps);
+    const double frame = 1.0 / fps;
+    Runner& r = world.Spawn<Runner>();
+    GameObject& doomed = world.Create("doomed");
+    Ref<GameObject> doomedRef(doomed);
+    int start = Time::FrameCount();
+    int invokedAt = 0;
+    r.StartRoutine(Waits(r, &Seconds, 0.5));
+    r.StartRoutine(Waits(r, &UnscaledSeconds, 0.5));
+    r.Invoke([&] { invokedAt = Time::FrameCount(); }, 0.5f);
+    Destroy(doomed, 0.5f);
+    world.Frames(fps / 2 - 1, frame);
+    EXPECT_TRUE(doomedRef) << "half a second has not passed yet";
+    world.Frame(frame);
+    const std::string end = "end@" + std::to_string(start + fps / 2);
+    EXPECT_THAT(r.steps, ElementsAre("begin@" + std::to_string(start),
+                                     "begin@" + std::to_string(start), end, end));
+    EXPECT_EQ(invokedAt, start + fps / 2);
+    EXPECT_FALSE(doomedRef);
+    DestroyImmediate(r.gameObject());
+  }
+}
+
+TEST_F(Routines, InvokeSurvivesDisablingAndAThrowingCallIsLoggedWhileTheOthersRun) {
+  int calls = 0;
+  runner.Invoke([] { throw std::runtime_error("invoke failed"); }, 0.25f);
+  runner.Invoke([&] { ++calls; }, 0.25f);
+  runner.SetEnabled(false);
+  ScopedLogCapture log;
+  world.RunSeconds(0.25);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "invoke failed"));
+  world.Frame();
+  EXPECT_EQ(calls, 1);
+}
+
+} // namespace

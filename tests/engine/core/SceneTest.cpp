@@ -121,3 +121,130 @@ TEST_F(Scenes, UnknownSceneIsLoggedAndNothingChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// Asks for a scene load from its Awake, as a splash or bootstrap object does.
+class Loader : public Behaviour {
+public:
+  static void Describe(TypeInfo<Loader>& t) { t.Field("scene", &Loader::scene); }
+  std::string scene;
+
+protected:
+  void Awake() override { SceneManager::LoadScene(scene); }
+};
+
+TEST_F(Scenes, ALoadAskedForInAnAwakeOutsideAFrameFollowsThatActivation) {
+  RegisterType<Loader>("Loader");
+  world.scenes().SetBuildList({"First", "Boot", "Second"});
+  world.scenes().AddSceneText("Boot", R"({"objects": [
+      {"name": "boot", "components": [{"type": "Loader", "fields": {"scene": "Second"}},
+                                      {"type": "Probe", "fields": {"label": "boot"}}]}]})");
+  std::vector<std::string> changes;
+  SceneManager::activeSceneChanged().Connect(
+      [&](SceneInfo from, SceneInfo to) { changes.push_back(from.name + ">" + to.name); });
+  SceneManager::LoadScene("Boot");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_THAT(changes, ElementsAre("First>Boot", "Boot>Second"));
+  auto trace = TakeTrace();
+  EXPECT_THAT(std::vector(trace.begin() + 2, trace.end()),
+              ElementsAre("boot.Awake", "boot.OnEnable", "boot.OnDisable", "boot.OnDestroy",
+                          "second.Awake", "second.OnEnable"))
+      << "the boot scene wakes whole before it is replaced";
+}
+
+TEST_F(Scenes, EveryHookRunsInExecutionOrderThenCreationOrder) {
+  EarlyProbe::Register();
+  world.scenes().AddSceneText("Second", R"({"objects": [
+      {"name": "late", "components": [{"type": "Probe", "fields": {"label": "late"}}]},
+      {"name": "early", "components": [{"type": "EarlyProbe", "fields": {"label": "early"}}]}]})");
+  SceneManager::LoadScene("Second");
+  auto wake = TakeTrace();
+  EXPECT_THAT(std::vector(wake.begin() + 2, wake.end()),
+              ElementsAre("early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"));
+  world.Frame(0.02); // one fixed step
+  EXPECT_THAT(TakeTrace(),
+              ElementsAre("early.Start", "late.Start", "early.FixedUpdate", "late.FixedUpdate",
+                          "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate",
+                          "early.OnGUI", "late.OnGUI"));
+  SceneManager::LoadScene("Third");
+  auto unload = TakeTrace();
+  unload.resize(4);
+  EXPECT_THAT(unload, ElementsAre("early.OnDisable", "early.OnDestroy", "late.OnDisable",
+                                  "late.OnDestroy"));
+}
+
+// Writes what it does into the probes' trace, prefixed "rec.".
+class Recorder : public Behaviour {
+public:
+  Ref<GameObject> victim;
+
+protected:
+  void Update() override {
+    Note("Update");
+    if (Time::FrameCount() == 1) {
+      StartRoutine(AfterWait(NextFrame(), "routine"));
+      Invoke(
+          [this] {
+            Note("invoke");
+            SceneManager::LoadScene("Second"); // asked for outside any hook, still at the end
+          },
+          0);
+    } else if (Time::FrameCount() == 2) {
+      StartRoutine(AfterWait(EndOfFrame(), "end-of-frame"));
+      Destroy(*victim);
+    }
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnGUI() override { Note("OnGUI"); }
+
+private:
+  void Note(const std::string& what) { Probe::Trace().push_back("rec." + what); }
+  Routine AfterWait(WaitAwaiter wait, std::string what) {
+    co_await wait;
+    Note(what);
+  }
+};
+
+TEST_F(Scenes, OneFrameRunsUpdateRoutinesInvokeLateUpdateOverlayThenEndOfFrameDestroysAndLoads) {
+  world.Spawn<Recorder>("recorder").victim =
+      Ref<GameObject>(world.Spawn<Probe>("victim").gameObject());
+  GameObject::Find("victim")->GetComponent<Probe>()->label = "victim";
+  world.Frame(0.01);
+  TakeTrace();
+  world.Frame(0.01);
+  std::vector<std::string> seen;
+  for (auto& line : TakeTrace())
+    if (line.starts_with("rec.") || line.ends_with("OnDestroy") || line.ends_with("Awake"))
+      seen.push_back(line);
+  EXPECT_THAT(seen, ElementsAre("rec.Update", "rec.routine", "rec.invoke", "rec.LateUpdate",
+                                "rec.OnGUI", "rec.end-of-frame", "victim.OnDestroy",
+                                "first.OnDestroy", "second.Awake"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+}
+
+TEST_F(Scenes, AWaitStartedInUpdateResumesInALaterFrame) {
+  struct Starter : Behaviour {
+    WaitAwaiter (*make)() = nullptr;
+    std::vector<int> resumed;
+    void Update() override {
+      if (make) StartRoutine(Run(make()));
+      make = nullptr;
+    }
+    Routine Run(WaitAwaiter wait) {
+      co_await wait;
+      resumed.push_back(Time::FrameCount());
+    }
+  };
+  for (auto make : {+[] { return NextFrame(); }, +[] { return Seconds(0); },
+                    +[] { return Until([] { return true; }); }}) {
+    auto& starter = world.Spawn<Starter>();
+    world.Frame(); // starter's first Update comes in its first frame
+    starter.make = make;
+    int frame = Time::FrameCount() + 1;
+    world.Frames(2);
+    EXPECT_THAT(starter.resumed, ElementsAre(frame + 1));
+  }
+}
+
+} // namespace

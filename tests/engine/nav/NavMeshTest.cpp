@@ -1,4 +1,5 @@
 #include "engine/nav/NavMesh.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/nav/NavMeshSurface.hpp"
 #include "engine/nav/NavTypes.hpp"
@@ -92,6 +93,22 @@ TEST_F(NavMeshTest, NoPathGivesNoCorners) {
     EXPECT_TRUE(path.corners().empty()) << c.name;
     EXPECT_EQ(path.status(), NavMeshPathStatus::PathInvalid) << c.name;
   }
+}
+
+// 130 x 130 tiles of 4 m would pass the tile limit: the bake takes larger tiles and keeps all of
+// the ground, corner to corner.
+TEST_F(NavMeshTest, GroundWiderThanTheTileLimitIsBakedWholeWithLargerTiles) {
+  Box("Field", {0, -0.5f, 0}, {520, 1, 520});
+  ScopedLogCapture log;
+  auto& surface = world.Create("Navigation").AddComponent<NavMeshSurface>();
+  surface.settings.tileSize = 16;
+  surface.settings.voxelSize = 0.25f;
+  surface.BuildNavMesh();
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "baked with tiles of 32 voxels"));
+  EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+  ASSERT_TRUE(NavMesh::CalculatePath({-255, 0, -255}, {255, 0, 255}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+  EXPECT_NEAR(glm::distance(path.corners().back(), Vector3(255, 0, 255)), 0, 0.5f);
 }
 
 TEST_F(NavMeshTest, ASceneWithASurfaceIsBakedAsItLoadsAndTheMeshGoesWithIt) {

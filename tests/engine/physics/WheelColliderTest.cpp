@@ -262,4 +262,80 @@ TEST_F(WheelTest, WorldPoseCarriesSteerAndSuspensionTravel) {
   EXPECT_NEAR(Vec::SignedAngle(car.body->transform().right(), axle, Vec::Up), 20, 0.5f);
 }
 
+// A car sliding diagonally on locked wheels: each tyre wants its full grip both along and across,
+// but the two share one limit, so the car slows at about 1 g (each tyre at its grip limit in the
+// direction of the slide) rather than at the square root of 2 g of two separate limits.
+TEST_F(WheelTest, GripAlongAndAcrossTheTyreShareOneLimit) {
+  Car car = SettledCar();
+  car.Brake(1e6f);
+  car.body->SetVelocity({6, 0, 6}); // half across, half along
+  const Vector3 before = car.body->velocity();
+  Step();
+  const Vector3 lost = before - car.body->velocity();
+  const float deceleration = glm::length(Vector3(lost.x, 0, lost.z)) / static_cast<float>(kStep);
+  EXPECT_NEAR(deceleration, 9.81f, 0.8f);
+  EXPECT_NEAR(lost.x, lost.z, 0.05f * glm::length(lost)) << "against the slide";
+}
+
+// Each wheel carries the share of the weight that balances the body about its centre of mass.
+TEST_F(WheelTest, TheWeightIsSharedByTheWheelsAboutTheCentreOfMass) {
+  struct Case {
+    const char* what;
+    Vector3 centreOfMass;
+    float shares[4]; // kg: front left, front right, rear left, rear right
+  };
+  const Case cases[] = {
+      {"centred", {0, -0.1f, 0}, {375, 375, 375, 375}},
+      {"a quarter wheelbase forward", {0, -0.1f, 0.675f}, {562.5f, 562.5f, 187.5f, 187.5f}},
+      {"half the track to the right", {0.4f, -0.1f, 0}, {187.5f, 562.5f, 187.5f, 562.5f}}};
+  for (const Case& c : cases) {
+    Car car = MakeCar({static_cast<float>(&c - cases) * 10, 0.55f, 0});
+    car.body->SetCenterOfMass(c.centreOfMass);
+    Seconds(1);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(car.wheels[i]->sprungMass(), c.shares[i], 0.5f) << c.what << " wheel " << i;
+    EXPECT_NEAR(Mathf::DeltaAngle(0, car.body->transform().eulerAngles().x), 0, 0.05f)
+        << c.what << ": level";
+  }
+}
+
+// The pose's spin turns about the axle by the wheel's rpm over the step, rolling forward (its top
+// moving ahead) while the car drives forward.
+TEST_F(WheelTest, TheWorldPoseSpinsWithTheWheelAtItsRpm) {
+  Car car = SettledCar();
+  Cruise(car, 4, 1);
+  // The spin in the wheel's own axes: the pose also carries the body's motion.
+  auto spin = [&] {
+    Vector3 position;
+    Quaternion rotation;
+    car.wheels[2]->GetWorldPose(position, rotation);
+    return Quat::Inverse(car.wheels[2]->transform().rotation()) * rotation;
+  };
+  const Quaternion was = spin();
+  Step();
+  const Quaternion is = spin();
+  const float rpm = car.wheels[2]->rpm();
+  ASSERT_NEAR(rpm, 4 / (2 * 3.14159f * 0.35f) * 60, 5);
+  const float degrees = rpm * 6 * static_cast<float>(kStep);
+  EXPECT_LT(Quat::Angle(Quat::Inverse(was) * is, Quat::AngleAxis(degrees, Vec::Right)), 0.01f)
+      << "about the axle, by the step's turn";
+  const Vector3 top = Quat::Rotate(is, Vec::Up) - Quat::Rotate(was, Vec::Up);
+  EXPECT_GT(top.z, 0) << "rolling forward";
+}
+
+// Without a spring the suspension only carries the weight (and damps), so a dropped car lands on
+// its bump stops: they stop the fall at once and lift the wheels back out of the ground.
+TEST_F(WheelTest, BottomedOutWheelsStopTheBodyOnTheirBumpStops) {
+  Car car = MakeCar({0, 1.5f, 0});
+  for (auto* wheel : car.wheels)
+    wheel->suspensionSpring = {.spring = 0, .damper = 4500, .targetPosition = 0.5f};
+  float lowest = INFINITY;
+  for (int i = 0; i < 100; ++i) {
+    Step();
+    lowest = std::min(lowest, car.body->position().y);
+  }
+  EXPECT_GT(lowest, 0.28f) << "the fall is stopped within a step of reaching the stops";
+  EXPECT_NEAR(car.body->position().y, 0.35f, 0.005f) << "wheels at the top of their travel";
+}
+
 } // namespace

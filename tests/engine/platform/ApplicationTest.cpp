@@ -4,6 +4,7 @@
 #include "tests/engine/platform/PlatformTestSupport.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,16 @@ TEST(ApplicationTest, WithoutAManifestTheyAreEmptyAndTheProblemIsLogged) {
   EXPECT_EQ(Application::version(), "");
   EXPECT_EQ(Application::identifier(), "");
   EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+}
+
+TEST(ApplicationTest, AManifestMemberThatIsNotTextIsLoggedAndReadsEmpty) {
+  test::TempFolder assets;
+  std::ofstream(assets / "app.json") << R"({"version": 2, "identifier": "com.example.game"})";
+  TestWorld world(assets.Path().string());
+  ScopedLogCapture log;
+  EXPECT_EQ(Application::version(), "");
+  EXPECT_EQ(Application::identifier(), "com.example.game");
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "\"version\" must be text"));
 }
 
 TEST(ApplicationTest, AddressesAreRecordedAndNothingIsOpened) {

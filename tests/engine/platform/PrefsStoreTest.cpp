@@ -199,10 +199,15 @@ TEST_F(PrefsStoreTest, KeysAndValuesWithSqlTextRoundTrip) {
   EXPECT_EQ(RawConnection(file_).Query("PRAGMA integrity_check"), "ok");
 }
 
-TEST_F(PrefsStoreTest, UnusableFileFallsBackToMemoryWithTheFileNamed) {
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(PrefsStoreTest, AFileThatCannotBeOpenedKeepsTheGameGoingButNoSaveClaimsSuccess) {
   std::ofstream(folder_ / "regular") << "a file, not a folder";
-  std::ofstream(folder_ / "garbage.db") << std::string(8192, 'x');
-  const std::filesystem::path cases[] = {folder_ / "regular" / "prefs.db", folder_ / "garbage.db",
+  std::filesystem::create_directory(folder_ / "folder.db");
+  const std::filesystem::path cases[] = {folder_ / "regular" / "prefs.db", folder_ / "folder.db",
                                          folder_.Path()};
   for (const auto& path : cases) {
     SCOPED_TRACE(path);
@@ -211,10 +216,75 @@ TEST_F(PrefsStoreTest, UnusableFileFallsBackToMemoryWithTheFileNamed) {
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(log->Contains(LogLevel::Error, path.string()));
     store->SetInt("goes on", 1);
-    EXPECT_TRUE(store->Save());
     EXPECT_EQ(store->GetInt("goes on"), 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(log->Count(LogLevel::Error), 2u) << "the failed save is reported too";
   }
-  EXPECT_EQ(std::filesystem::file_size(folder_ / "garbage.db"), 8192u); // left as it was
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder.db")) << "left as it was";
+}
+
+// A store of 2,000 keys written in order and closed, so the file holds many pages of rows.
+void WriteManyKeys(const std::filesystem::path& file) {
+  PrefsStore::Open(file); // the table
+  RawConnection(file).Query(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+      "INSERT INTO prefs SELECT 'key' || i, 2, replace(hex(zeroblob(40)), '00', 'v') FROM n");
+}
+
+TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideUnderAnotherNameAndAFreshStoreTakesItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+  };
+  const Case cases[] = {
+      {"garbage bytes", [](auto& file) { std::ofstream(file) << std::string(8192, 'x'); }},
+      {"truncated",
+       [](auto& file) {
+         WriteManyKeys(file);
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       }},
+      {"bytes zeroed inside a page: it opens and reads, its keys partly gone",
+       [](auto& file) {
+         WriteManyKeys(file);
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(5 * 4096 + 100);
+         bytes << std::string(200, '\0');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    c.damage(file_);
+    const std::string damaged = FileText(file_);
+    for (const char* aside : {"prefs.db.damaged", "prefs.db.damaged-2"}) {
+      ScopedLogCapture log;
+      auto store = OpenFile();
+      EXPECT_TRUE(log->Contains(LogLevel::Warning, aside));
+      EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+      EXPECT_EQ(FileText(folder_ / aside), damaged) << "kept, never deleted";
+      store->SetInt("fresh", 1);
+      ASSERT_TRUE(store->Save());
+      EXPECT_EQ(OpenFile()->GetInt("fresh"), 1);
+      store.reset();
+      std::ofstream(file_, std::ios::trunc) << damaged; // damaged again: the next free name
+    }
+  }
+}
+
+TEST_F(PrefsStoreTest, AnotherWritersShortLockDelaysASaveInsteadOfFailingIt) {
+  auto store = OpenFile();
+  store->SetInt("k", 1);
+  RawConnection other(file_);
+  ASSERT_EQ(other.Query("BEGIN IMMEDIATE"), "");
+  // The other writer lets go well inside the store's patience, while the save waits.
+  auto release = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return other.Query("COMMIT");
+  });
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(release.get(), "");
+  EXPECT_EQ(OpenFile()->GetInt("k"), 1);
 }
 
 TEST_F(PrefsStoreTest, MemoryNameOpensNoFile) {

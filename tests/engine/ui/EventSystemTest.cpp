@@ -210,7 +210,8 @@ TEST_F(Pointers, AButtonClicksOnlyWhileInteractable) {
 }
 
 // A release is owed to whatever took a press: switching the event system off, by its component or
-// its object, pays it at once (unclicked), so no pedal stays down after the finger lifts.
+// its object, or making another one current pays it at once (unclicked), so no pedal stays down
+// after the finger lifts.
 TEST_F(Pointers, SwitchingTheEventSystemOffReleasesWhatItsPointersHold) {
   world.Box("Pedal", {0, 0, 100, 100}).AddComponent<TapProbe>();
   world.Box("Field", {200, 0, 400, 400}).AddComponent<DragProbe>();
@@ -218,9 +219,14 @@ TEST_F(Pointers, SwitchingTheEventSystemOffReleasesWhatItsPointersHold) {
     const char* what;
     std::function<void(bool)> turn;
   };
-  for (auto& c :
-       {Case{"component", [&](bool on) { world.eventSystem->SetEnabled(on); }},
-        Case{"object", [&](bool on) { world.eventSystem->gameObject().SetActive(on); }}}) {
+  EventSystem* other = nullptr;
+  auto makeOtherCurrent = [&](bool on) {
+    if (!other) other = &world.Spawn<EventSystem>("Other");
+    EventSystem::SetCurrent(on ? *world.eventSystem : *other);
+  };
+  for (auto& c : {Case{"component", [&](bool on) { world.eventSystem->SetEnabled(on); }},
+                  Case{"object", [&](bool on) { world.eventSystem->gameObject().SetActive(on); }},
+                  Case{"another made current", makeOtherCurrent}}) {
     script().TouchDown(0, {50, 50});
     script().TouchDown(1, {300, 100});
     world.Frame();

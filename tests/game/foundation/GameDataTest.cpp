@@ -5,6 +5,7 @@
 #include "game/foundation/GameConstants.hpp"
 #include "tests/game/foundation/FoundationTestSupport.hpp"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -49,6 +50,26 @@ TEST_F(ProgressRules, LevelIdFollowsTheTaskOfALevelWithTasksOtherwiseTheLevel) {
     Select(c.level, c.maxTasks, c.task);
     EXPECT_EQ(data.LevelID(), c.levelId);
   }
+}
+
+TEST_F(ProgressRules, LevelIdOfAStoredTaskOutsideTheLevelsTasksIsLoggedAndZero) {
+  for (int task : {0, 4, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(task);
+    Select(2, 3, task);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(data.LevelID(), 0);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "LevelID"));
+  }
+}
+
+TEST_F(ProgressRules, SeasonIdOfAStoredModeAtTheIntLimitsNeverOverflows) {
+  data.m_Modes[2].ModeType = static_cast<GameModes>(INT_MAX);
+  data.SelectedMode = static_cast<GameModes>(INT_MAX);
+  EXPECT_EQ(data.SeasonIDForEvent(), "Season_2147483648");
+  data.SelectedMode = static_cast<GameModes>(INT_MIN);
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(data.SeasonIDForEvent(), "Season_0") << "a mode without an entry, like LevelIDForEvent";
+  EXPECT_EQ(log->Count(LogLevel::Error), 1u);
 }
 
 TEST_F(ProgressRules, EventNamesCarryTheSelectedLevelAndMode) {

@@ -34,6 +34,8 @@ TEST_F(GameManagerTest, FirstManagerSurvivesSceneLoadsAndACopyOnReloadRemovesIts
   EXPECT_TRUE(GameManager::instance->fromGameplayNextLevel);
   EXPECT_EQ(engine::FindObjectsByType<GameManager>(true).size(), 1u);
   EXPECT_NE(engine::GameObject::Find("Managers"), nullptr);
+  for (auto* root : world.scenes().ActiveScene()->GetRootGameObjects())
+    EXPECT_NE(root->name(), "GameManager") << "the copy removes its whole object";
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "game/levels/PathDrawer.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/math/Vec.hpp"
+#include "engine/nav/NavMeshSurface.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -83,6 +86,35 @@ TEST_F(GuidePath, ANewTargetTakesTheLineAtTheNextFrameAndALostPathLeavesTheLastO
   Destroy(GameplayWorld::Find("OtherParkingPt"));
   world.Frames(3);
   EXPECT_EQ(Line().positions(), line) << "never cleared";
+}
+
+TEST_F(GuidePath, ATargetThatCannotBeReachedStillGetsTheLineAsFarAsTheWayGoes) {
+  // A closed pen of tall walls around a target; the navigation mesh is baked again with it.
+  const std::pair<Vector3, Vector3> walls[] = {{{20, 1.5f, -17}, {7, 3, 1}},
+                                               {{20, 1.5f, -23}, {7, 3, 1}},
+                                               {{23, 1.5f, -20}, {1, 3, 7}},
+                                               {{17, 1.5f, -20}, {1, 3, 7}}};
+  for (const auto& [at, size] : walls) {
+    GameObject& wall = world.Create("PenWall");
+    wall.transform().SetPosition(at);
+    wall.AddComponent<BoxCollider>().size = size;
+  }
+  GameObject& penned = world.Create("PennedPt");
+  penned.transform().SetPosition({20, 0, -20});
+  GameplayWorld::Find<NavMeshSurface>("Navigation").BuildNavMesh();
+  NavMeshPath partial;
+  NavMesh::CalculatePath(car->transform().position(), penned.transform().position(),
+                         NavMesh::AllAreas, partial);
+  ASSERT_EQ(partial.status(), NavMeshPathStatus::PathPartial);
+
+  PathDrawer::instance->UpdatePathTransforms(car->transform(), penned.transform());
+  world.Frame();
+  const std::vector<Vector3> line = Line().positions();
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_LT(Apart(line.front(), car->transform().position()), 0.3f);
+  EXPECT_EQ(line, partial.corners());
+  EXPECT_LT(line.back().x, 16.5f) << "it stops outside the pen";
+  EXPECT_GT(line.back().x, 14.5f) << "next to its wall";
 }
 
 } // namespace

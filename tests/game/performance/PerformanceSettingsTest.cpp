@@ -103,19 +103,27 @@ TEST_F(DeviceProfile, AdaptersTakeTheProfileOfTheMomentTheyAct) {
 }
 
 TEST_F(DeviceProfile, AdaptersFromSceneDataActWhenCreated) {
-  SetDevice(8192, 8);
-  StartProfile();
   world.scenes().SetBuildList({"Level"});
   world.scenes().AddSceneText("Level", R"({"objects": [
     {"name": "Main Camera", "components": [{"type": "Camera"},
       {"type": "PerformanceAdapter", "fields": {"OnAwake": true, "Type": 0}}]},
-    {"name": "Props", "active": true, "components": [
+    {"name": "Props", "components": [
       {"type": "PerformanceAdapter", "fields": {"OnAwake": true, "Type": 1}}]}]})");
-  engine::SceneManager::LoadScene("Level");
-  world.Frame();
-  EXPECT_EQ(engine::GameObject::Find("Main Camera")->GetComponent<engine::Camera>()->farClipPlane,
-            300);
-  EXPECT_NE(engine::GameObject::Find("Props"), nullptr) << "class 5 shows extra props";
+  struct Case {
+    int megabytes;
+    float farClip;
+    bool props;
+  };
+  for (const Case c : {Case{8192, 300, true}, {1024, 80, false}}) {
+    SetDevice(c.megabytes, 8);
+    StartProfile();
+    engine::SceneManager::LoadScene("Level");
+    world.Frame();
+    auto* camera = engine::FindFirstObjectByType<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->farClipPlane, c.farClip) << c.megabytes;
+    EXPECT_EQ(engine::GameObject::Find("Props") != nullptr, c.props) << c.megabytes;
+  }
 }
 
 TEST_F(DeviceProfile, TweenPlayersStartOnlyOnProfilesWithExtraInterfaceAnimations) {

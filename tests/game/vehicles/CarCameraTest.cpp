@@ -195,6 +195,39 @@ TEST_F(ChaseCamera, AMissingCameraOrPivotIsLoggedOnceAndTheRigStillFollows) {
   }
 }
 
+// A slide to the right leans the view left: 15 x (clamp(vx) x |vx| / -250) x 1.5 degrees, the
+// square of the slide up to 1 m/s and linear beyond.
+TEST_F(ChaseCamera, ASideSlideLeansTheViewAgainstItByTheTiltRule) {
+  car->rigid->SetIsKinematic(false);
+  car->transform().SetPosition({0, 80, 0}); // in the air: the slide keeps its speed
+  struct Case {
+    float slide; // m/s to the vehicle's right
+    float lean;  // degrees
+  };
+  for (const Case& c : {Case{1, -0.09f}, Case{0.5f, -0.0225f}, Case{3, -0.27f}, Case{-2, 0.18f}}) {
+    car->rigid->SetVelocity(car->transform().right() * c.slide);
+    world.Frames(2);
+    ASSERT_NEAR(car->localVelocity().x, c.slide, 1e-3f);
+    EXPECT_NEAR(rig->TPSTiltAngle, c.lean, 1e-4f) << c.slide;
+    const Quaternion offset = Quat::Inverse(rig->TPSLastRotation) * rig->transform().rotation();
+    EXPECT_LT(Quat::Angle(offset, Quat::Euler(rig->TPSPitch, 0, rig->TPSYaw + c.lean)), 1e-3f)
+        << "the lean rolls the final offset rotation";
+  }
+}
+
+// Without the orbit the follow rotation shows the vehicle's own angles: reversing turns the yaw
+// round and negates the pitch, and the roll follows the vehicle's either way.
+TEST_F(ChaseCamera, ReversingNegatesTheFollowedPitchAndKeepsTheRoll) {
+  rig->useOrbitInTPSCameraMode = false;
+  car->transform().SetRotation(Quat::Euler(8, 0, 5));
+  Settle();
+  EXPECT_LT(Quat::Angle(rig->TPSLastRotation, Quat::Euler(8, 0, 5)), 0.05f) << "forward";
+  GameplayWorld::Script().Hold("Reverse", 3);
+  world.RunSeconds(3);
+  ASSERT_EQ(car->direction, -1);
+  EXPECT_LT(Quat::Angle(rig->TPSLastRotation, Quat::Euler(-8, 180, 5)), 0.05f) << "reversing";
+}
+
 TEST_F(ChaseCamera, ADestroyedVehicleIsLoggedOnceAndTheRigWaitsForTheNext) {
   Settle();
   ScopedLogCapture log;

@@ -5,12 +5,15 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Vec.hpp"
 #include "game/vehicles/CarCamera.hpp"
+#include "game/vehicles/MobileControls.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -298,6 +301,217 @@ TEST(Driving, FewerWheelModelsThanWheelsAreLoggedOnceAndTheVehicleStillDrives) {
   Wheel(car, 2).GetWorldPose(position, rotation);
   EXPECT_LT(Vec::Distance(car.WheelModels[2]->position(), position), 1e-4f)
       << "the wheels that have a model show it";
+}
+
+// What the drive model left in one physics step, read right after it ran and before the physics
+// engine moved the body: so the velocity is the one the model damped, and the wheel rpm the one
+// it read.
+struct StepRecord {
+  Vector3 velocity, angularVelocity;
+  float speed, signedSpeed, throttleInput, engineRPM, engineRPMRaw, wheelRpm;
+  int direction, poweredWheels;
+  bool highSpeeding;
+};
+
+// Made after the vehicle, so its physics step runs after the vehicle's.
+class StepRecorder : public Behaviour {
+public:
+  CarController* car = nullptr;
+  std::vector<StepRecord> steps;
+
+protected:
+  void FixedUpdate() override {
+    float wheelRpm = 0;
+    for (auto& wheel : car->CarWheels)
+      if (wheel->canPower) wheelRpm += std::abs(wheel->wheelCollider->rpm());
+    steps.push_back({car->rigid->velocity(), car->rigid->angularVelocity(), car->speed,
+                     car->signedSpeed, car->throttleInput, car->engineRPM, car->engineRPMRaw,
+                     wheelRpm, car->direction, car->poweredWheels, car->highSpeeding});
+  }
+};
+
+// Pedals and steering straight into the input record, with the touch controls switched off so
+// that they leave it as set.
+void SetInputs(float throttle, float reverse, float steer) {
+  GameplayWorld::Find<MobileControls::MobileControls>("ControlsCanvas").SetEnabled(false);
+  auto& record = MobileControls::MobileControls::mobileInputs;
+  record.throttleInput = throttle;
+  record.reverseInput = reverse;
+  record.steerInput = steer;
+}
+
+StepRecorder& Record(GameplayWorld& world, CarController& car) {
+  auto& recorder = world.Create("Recorder").AddComponent<StepRecorder>();
+  recorder.car = &car;
+  return recorder;
+}
+
+// High above the ground the wheels touch nothing, so only the drive model's own forces and
+// gravity move the body.
+constexpr Vector3 kInTheAir{0, 80, 0};
+
+TEST(DriveModel, TheOppositePedalDampsTheVelocityByBreakForceEachStepInEitherDirection) {
+  struct Case {
+    const char* what;
+    float travel; // m/s along the vehicle's forward axis
+    float throttle, reverse;
+    float factor; // of the velocity per step
+  };
+  const Case cases[] = {{"reverse against forward travel", 8, 0, 1, 1 - 0.02f * 3},
+                        {"throttle against backward travel", -8, 1, 0, 1 - 0.02f * 3},
+                        {"throttle along forward travel", 8, 1, 0, 1},
+                        {"reverse along backward travel", -8, 0, 1, 1}};
+  for (const Case& c : cases) {
+    GameplayWorld world;
+    world.Load();
+    CarController& car = world.Spawn(kInTheAir);
+    car.breakForce = 3;
+    SetInputs(c.throttle, c.reverse, 0);
+    world.Frame();
+    car.rigid->SetVelocity({0, 0, c.travel});
+    world.RunSeconds(0.1); // the travel direction is sampled
+    auto& steps = Record(world, car).steps;
+    world.RunSeconds(0.25);
+    ASSERT_GT(steps.size(), 10u);
+    for (size_t k = 1; k < steps.size(); ++k) {
+      ASSERT_TRUE(steps[k].highSpeeding) << c.what;
+      EXPECT_NEAR(steps[k].velocity.z / steps[k - 1].velocity.z, c.factor, 1e-4f) << c.what;
+    }
+  }
+}
+
+TEST(DriveModel, CounterInputBrakingIsArmedAtSpeedAndClearedBelowFiveKmh) {
+  GameplayWorld world;
+  CarController& car = SpawnSettled(world);
+  auto& steps = Record(world, car).steps;
+  SetInputs(1, 0, 0);
+  world.RunSeconds(3);
+  SetInputs(0, 1, 0); // brakes down through 5 km/h, then reverses up through it
+  world.RunSeconds(5);
+  bool armed = false, cleared = false, rearmed = false;
+  for (const StepRecord& step : steps) {
+    if (!armed && !step.highSpeeding) continue;
+    armed = true;
+    EXPECT_EQ(step.highSpeeding, step.speed >= 5) << "at " << step.speed << " km/h";
+    cleared = cleared || !step.highSpeeding;
+    rearmed = rearmed || (cleared && step.highSpeeding && step.signedSpeed < 0);
+  }
+  EXPECT_TRUE(armed && cleared && rearmed);
+}
+
+TEST(DriveModel, DriftTorqueFollowsSteerPedalsAndDirectionAndWeakensWithSpeed) {
+  struct Case {
+    float steer, throttle, reverse, travel, driftTorque;
+  };
+  const Case cases[] = {{1, 1, 0, 0, 1},
+                        {-1, 0.5f, 0, 27.8f, 1},
+                        {0.5f, 0, 1, -10, 1},
+                        {1, 0.3f, 0, 60, 0.4f},
+                        {1, 0, 0, 10, 1}};
+  for (const Case& c : cases) {
+    GameplayWorld world;
+    world.Load();
+    CarController& car = world.Spawn(kInTheAir);
+    car.driftTorque = c.driftTorque;
+    car.rigid->SetAngularDrag(0);
+    SetInputs(c.throttle, c.reverse, c.steer);
+    world.Frame();
+    car.rigid->SetVelocity({0, 0, c.travel});
+    car.rigid->SetAngularVelocity({0, 0, 0});
+    world.RunSeconds(0.1);
+    auto& steps = Record(world, car).steps;
+    world.RunSeconds(0.2);
+    ASSERT_GT(steps.size(), 5u);
+    for (size_t k = 1; k < steps.size(); ++k) {
+      const StepRecord& s = steps[k - 1];
+      const float pedal = Mathf::Clamp01(c.throttle + c.reverse);
+      const float strength = 1.5f - Mathf::Clamp01(s.speed / 200);
+      const float expected = c.steer * pedal * c.driftTorque * static_cast<float>(s.direction) *
+                             strength * 0.02f; // rad/s per step, whatever the mass
+      EXPECT_NEAR(steps[k].angularVelocity.y - s.angularVelocity.y, expected, 2e-5f)
+          << c.steer << " " << c.throttle << " " << c.reverse << " at " << s.speed << " km/h";
+    }
+  }
+}
+
+// The rpm target counts the powered wheels' rpm through the gearing as far as the clutch slips;
+// the raw rpm springs toward it and the smoothed rpm follows the raw one by a clutch-set share.
+TEST(DriveModel, WheelRpmFeedsTheEngineRpmThroughTheGearingAndItsSmoothing) {
+  GameplayWorld world;
+  world.Load();
+  CarController& car = world.Spawn();
+  car.clutchInput = 0.5f;
+  world.RunSeconds(kSettle);
+  auto& steps = Record(world, car).steps;
+  SetInputs(0.6f, 0, 0);
+  world.RunSeconds(3);
+  SetInputs(0, 0, 0);
+  world.RunSeconds(1);
+  float widest = 0;
+  for (size_t k = 1; k < steps.size(); ++k) {
+    const StepRecord& was = steps[k - 1];
+    const StepRecord& is = steps[k];
+    const float fromWheels = (1 - car.clutchInput) * car.maxRatio * car.finalRatio * is.wheelRpm /
+                             static_cast<float>(std::max(1, was.poweredWheels));
+    widest = std::max(widest, fromWheels);
+    const float target = Mathf::Lerp(car.minEngineRPM, car.maxEngineRPM + 500,
+                                     Mathf::Clamp01(car.clutchInput * is.throttleInput)) +
+                         fromWheels;
+    const float smoothTime = (car.engineInertia + car.engineInertia * car.clutchInput / 5) *
+                             Mathf::Lerp(1, Mathf::Clamp(car.clutchInput, 0.75f, 1.0f),
+                                         Mathf::Clamp01(was.engineRPM / car.maxEngineRPM)) *
+                             0.75f;
+    float rate = 0;
+    const float raw =
+        Mathf::Clamp(Mathf::SmoothDamp(was.engineRPMRaw, target, rate, smoothTime, INFINITY, 0.02f),
+                     0.0f, car.maxEngineRPM + 500);
+    ASSERT_NEAR(is.engineRPMRaw, raw, 0.05f) << "step " << k;
+    ASSERT_NEAR(is.engineRPM, Mathf::Lerp(was.engineRPM, raw, 0.25f), 0.05f) << "step " << k;
+  }
+  EXPECT_GT(widest, 250) << "the wheels' share is a real part of the rpm";
+}
+
+TEST(DriveModel, TheReverseSoundsPitchAndVolumeAreTheSpeedOverMaxSpeed) {
+  GameplayWorld world;
+  CarController& car = SpawnSettled(world);
+  car.maxSpeed = 40;
+  SetInputs(0, 1, 0);
+  world.RunSeconds(3);
+  const float ratio = car.speed / car.maxSpeed;
+  ASSERT_GT(ratio, 0.2f);
+  ASSERT_LT(ratio, 0.9f);
+  EXPECT_TRUE(car.reversingSound->isPlaying());
+  EXPECT_FLOAT_EQ(car.reversingSound->pitch, ratio);
+  EXPECT_FLOAT_EQ(car.reversingSound->volume, ratio);
+  SetInputs(0, 0, 0);
+  world.Frames(2);
+  EXPECT_FALSE(car.reversingSound->isPlaying());
+  EXPECT_EQ(car.reversingSound->pitch, 0);
+  EXPECT_EQ(car.reversingSound->volume, 0);
+}
+
+TEST(DriveModel, BothPedalsHeldDriveBackwardsWithTheFullTorque) {
+  GameplayWorld world;
+  CarController& car = SpawnSettled(world);
+  Hold({"Throttle", "Reverse"}, 1);
+  world.RunSeconds(0.5);
+  EXPECT_EQ(car.direction, -1);
+  EXPECT_EQ(car.throttleInput, 1);
+  for (int rear : {2, 3})
+    EXPECT_EQ(Wheel(car, rear).motorTorque, -500) << "the 1000 shared by two, backwards";
+}
+
+TEST(DriveModel, TorquesOfOneOrLessAreSentAsNothing) {
+  GameplayWorld world;
+  CarController& car = SpawnSettled(world);
+  ::CarWheels& wheel = *car.CarWheels[2];
+  for (float torque : {1.0f, -1.0f, 0.5f, 1.25f, -1.25f, 300.0f}) {
+    const float sent = std::abs(torque) > 1 ? torque : 0;
+    wheel.ApplyMotorTorque(torque);
+    EXPECT_EQ(wheel.wheelCollider->motorTorque, sent) << torque;
+    wheel.ApplyBrakeTorque(torque);
+    EXPECT_EQ(wheel.wheelCollider->brakeTorque, sent) << torque;
+  }
 }
 
 } // namespace

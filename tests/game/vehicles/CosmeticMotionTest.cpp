@@ -4,6 +4,7 @@
 #include "engine/math/Quat.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Material.hpp"
+#include "game/vehicles/DeltaPosition.hpp"
 #include "game/vehicles/DummyCargoFans.hpp"
 #include "game/vehicles/DummyTankChain.hpp"
 #include "game/vehicles/DummyVehicleTyre.hpp"
@@ -100,6 +101,42 @@ TEST(DummyVehicles, TyresTracksAndPropellersFollowTheCarriersTravel) {
     const float byTravel = fans.rot.z - idleStart + 90;
     EXPECT_EQ(SignOf(-byTravel), c.sign) << c.velocity;
     EXPECT_LT(Quat::Angle(fans.fans[0]->localRotation(), Quat::Euler(fans.rot)), 1e-2f);
+  }
+}
+
+// Each frame a tyre turns, a track scrolls and a propeller spins by the travel that its object's
+// DeltaPosition sampled last (a propeller also by its idle speed): distance x Speed x frame time,
+// taken once more than 0.02 s have passed, so every second frame at 64 frames a second.
+TEST(DummyVehicles, EachFrameMovesTyresTracksAndPropellersByTheSampledTravel) {
+  Cargo cargo;
+  cargo.Spawner().Create();
+  cargo.world.Frame();
+  GameObject& jeepObject = cargo.SpawnPoint("JeepSpawnPt").GetChild(0)->gameObject();
+  GameObject& tankObject = cargo.SpawnPoint("TankSpawnPt").GetChild(0)->gameObject();
+  auto& jeep = *jeepObject.GetComponent<DummyVehicleTyre>();
+  auto& tank = *tankObject.GetComponent<DummyTankChain>();
+  auto& fans = *cargo.carrier->gameObject().GetComponent<DummyCargoFans>();
+  auto& jeepTravel = *jeepObject.GetComponent<DeltaPosition>();
+  auto& tankTravel = *tankObject.GetComponent<DeltaPosition>();
+  auto& fanTravel = *cargo.carrier->gameObject().GetComponent<DeltaPosition>();
+  constexpr float dt = static_cast<float>(TestWorld::kFrame);
+  for (float velocity : {5.0f, -3.0f}) {
+    for (int frame = 0; frame < 32; ++frame) {
+      const float tyre = jeep.rot.x, track = tank.offset.y, fan = fans.rot.z;
+      const float tyreStep = jeepTravel.DeltaPos, trackStep = tankTravel.DeltaPos;
+      const float fanStep = fanTravel.DeltaPos;
+      cargo.carrier->SetPosition(cargo.carrier->position() +
+                                 cargo.carrier->forward() * (velocity * dt));
+      cargo.world.Frame();
+      ASSERT_NEAR(jeep.rot.x - tyre, tyreStep, 1e-4f) << velocity << " frame " << frame;
+      ASSERT_NEAR(tank.offset.y - track, trackStep, 1e-6f) << velocity << " frame " << frame;
+      ASSERT_NEAR(fan - fans.rot.z, fanStep + 90 * dt, 1e-4f) << velocity << " frame " << frame;
+    }
+    // Two frames of travel at that speed, signed by the travel's direction.
+    const float sampled = 2 * velocity * dt * dt;
+    EXPECT_NEAR(jeepTravel.DeltaPos, sampled * 100, 1e-5f) << velocity;
+    EXPECT_NEAR(tankTravel.DeltaPos, sampled * 1, 1e-7f) << velocity;
+    EXPECT_NEAR(fanTravel.DeltaPos, sampled * 100, 1e-5f) << velocity;
   }
 }
 

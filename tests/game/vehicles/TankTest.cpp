@@ -123,6 +123,35 @@ TEST_F(Tank, TheTrackScrollsWithTheTanksSpeedAndTravelDirection) {
   EXPECT_LT(scrolledOver(1), -0.02f * 5);
 }
 
+// Each frame: frame time x speed (km/h) x travel direction x multiplier / 50.
+TEST_F(Tank, EachFrameTheTrackMovesByItsSpeedTravelDirectionAndMultiplier) {
+  CarController& tank = world.Spawn({0, GameplayWorld::kRestHeight, 0}, 0, "Vehicles/Tank");
+  world.Frame();
+  auto& chain = *tank.GetComponent<TankChain>();
+  auto& travel = *tank.GetComponent<DeltaPosition>();
+  chain.speedMultiplier = 2;
+  auto frames = [&](const char* when) {
+    for (int frame = 0; frame < 16; ++frame) {
+      const float before = chain.offset.y;
+      const float direction = travel.Direction;
+      world.Frame();
+      ASSERT_NEAR(chain.offset.y - before,
+                  static_cast<float>(TestWorld::kFrame) * tank.speed * direction * 2 / 50, 2e-6f)
+          << when;
+      ASSERT_EQ(Material::Load("TankTrack")->mainTextureOffset(), chain.offset);
+    }
+  };
+  GameplayWorld::Script().Hold("Throttle", 3);
+  world.RunSeconds(3);
+  ASSERT_GT(tank.speed, 15);
+  frames("forward");
+  world.RunSeconds(1);
+  GameplayWorld::Script().Hold("Reverse", 5);
+  world.RunSeconds(5);
+  ASSERT_LT(tank.signedSpeed, -5);
+  frames("backward");
+}
+
 TEST_F(Tank, ATrackWithoutItsRendererOrMaterialIsLoggedOnceAndStandsStill) {
   struct Case {
     const char* name;

@@ -181,19 +181,13 @@ TEST_P(AdsManagerThreads, TheRewardOfAMediationRewardedAdvertRunsOnceOnTheMainTh
   StartMediation();
   world.RunSeconds(5);
   Settle();
-  int rewards = 0;
-  std::thread::id rewardedOn;
-  ads->ShowRewarded(
-      [&] {
-        ++rewards;
-        rewardedOn = std::this_thread::get_id();
-      },
-      "GamePlay_DoubleReward");
+  RewardProbe reward;
+  ads->ShowRewarded(reward.Action(), "GamePlay_DoubleReward");
   ASSERT_EQ(MaxCalls("ShowRewardedAd"), 1u);
   Settle();
   world.Frames(4);
-  EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(rewardedOn, std::this_thread::get_id());
+  EXPECT_EQ(reward.runs, 1);
+  EXPECT_EQ(reward.thread, std::this_thread::get_id());
   EXPECT_EQ(Events("Placements"),
             std::vector<std::string>{R"({"Rewarded":"GamePlay_DoubleReward"})"});
   ExpectNoFailures();

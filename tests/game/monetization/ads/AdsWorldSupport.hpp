@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Objects.hpp"
 #include "engine/core/Time.hpp"
+#include "game/monetization/ads/AdNetworkAdmob.hpp"
+#include "sdk/admob/MobileAds.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/appmetrica/AppMetrica.hpp"
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The tests' own key and units; a game's come from its scene data.
@@ -18,16 +21,40 @@ inline const std::string kInterUnit = "test-max-inter-2c3d";
 inline const std::string kRewardedUnit = "test-max-rewarded-4e5f";
 inline const std::string kAppOpenUnit = "test-max-appopen-6a7b";
 
+inline const std::string kAdmobBannerUnit = "test-admob-banner-1f2e";
+inline const std::string kAdmobMrecUnit = "test-admob-mrec-3d4c";
+inline const std::string kAdmobInterUnit = "test-admob-inter-5b6a";
+inline const std::string kAdmobRewardedUnit = "test-admob-rewarded-7988";
+
 inline sdk::applovin::MaxSdkService& Max() { return sdk::applovin::Service(); }
+inline sdk::admob::MobileAdsService& Admob() { return sdk::admob::Service(); }
+
+// A reward action that counts its runs and notes the thread of the last one.
+struct RewardProbe {
+  int runs = 0;
+  std::thread::id thread;
+  AdsManager::Action Action() {
+    return [this] {
+      ++runs;
+      thread = std::this_thread::get_id();
+    };
+  }
+};
+
+// The facade's second network: a double the test sets up, or the real adapter on the simulated
+// service.
+enum class SecondNetwork { Fake, Admob };
 
 // The facade of the first scene on its object, with the mediation adapter on the simulated
 // service (delivering on its own thread, at once or when pumped) and a second network made
-// for the test. The kit's logs are on, so a failure anywhere reaches a log.
+// for the test or the real one on its simulated service. The kit's logs are on, so a failure
+// anywhere reaches a log.
 class AdsWorld : public AdsTest {
 protected:
-  explicit AdsWorld(sdk::Delivery delivery = sdk::Delivery::Threaded) {
+  explicit AdsWorld(sdk::Delivery delivery = sdk::Delivery::Threaded,
+                    SecondNetwork second = SecondNetwork::Fake)
+      : delivery(delivery), second(second) {
     engine::Prefs::SetInt("UseLogs", 1);
-    Max().Thread().SetDelivery(delivery);
     Build();
   }
 
@@ -43,15 +70,17 @@ protected:
     Settle();
   }
 
-  // Lets the service thread answer everything asked of it so far.
+  // Lets the service threads answer everything asked of them so far.
   void Deliver() {
-    auto& thread = Max().Thread();
-    if (thread.GetDelivery() == sdk::Delivery::Pumped) {
-      while (thread.PumpAll() > 0) {
+    for (int round = 0; round < 2; ++round)
+      for (auto* thread : {&Max().Thread(), &Admob().Thread()}) {
+        if (thread->GetDelivery() == sdk::Delivery::Pumped) {
+          while (thread->PumpAll() > 0) {
+          }
+          continue;
+        }
+        ASSERT_TRUE(thread->WaitIdle());
       }
-      return;
-    }
-    ASSERT_TRUE(thread.WaitIdle());
   }
 
   // Answers, then the frame whose dispatcher runs what they posted, a few times over: enough
@@ -91,12 +120,21 @@ protected:
   }
 
   void Build() {
+    Max().Thread().SetDelivery(delivery);
+    Admob().Thread().SetDelivery(delivery);
     engine::GameObject& object = world.Create("Ads Manager");
     applovin = &object.AddComponent<AdNetworkAppLovin>();
-    admob = &object.AddComponent<FakeAdNetwork>();
+    if (second == SecondNetwork::Fake)
+      admob = &object.AddComponent<FakeAdNetwork>();
+    else
+      secondNetwork = &object.AddComponent<AdNetworkAdmob>();
     ads = &object.AddComponent<AdsManager>();
     ads->Applovin = applovin;
-    ads->Admob = admob;
+    ads->Admob = admob ? static_cast<AdNetworkBase*>(admob) : secondNetwork;
+    ads->BannerID = kAdmobBannerUnit;
+    ads->MrecID = kAdmobMrecUnit;
+    ads->InterstitialID = kAdmobInterUnit;
+    ads->RewardedID = kAdmobRewardedUnit;
     ads->MaxSDKKey = kSdkKey;
     ads->MaxBanner = kBannerUnit;
     ads->MaxInterstitial = kInterUnit;
@@ -105,7 +143,10 @@ protected:
     world.Frame();
   }
 
+  sdk::Delivery delivery;
+  SecondNetwork second;
   AdsManager* ads = nullptr;
   AdNetworkAppLovin* applovin = nullptr;
-  FakeAdNetwork* admob = nullptr;
+  FakeAdNetwork* admob = nullptr;          // with SecondNetwork::Fake
+  AdNetworkAdmob* secondNetwork = nullptr; // with SecondNetwork::Admob
 };
