@@ -50,8 +50,9 @@ protected:
   }
 
   void ExpectNoErrors() {
-    const auto errors = Failures();
+    const auto errors = KitLines("logError");
     EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
   }
 };
 
@@ -222,7 +223,7 @@ TEST_F(SplashSceneThread, FailuresAndTimeoutsStartTheServicesNonPersonalisedAndC
     EXPECT_EQ(StoredInt("UMP_isEurArea"), 0);
     EXPECT_EQ(Stored("UMP_initializeAds"), c.gathered) << "a later start asks again";
     world.Frame();
-    EXPECT_EQ(Failures(), std::vector<std::string>{c.error});
+    EXPECT_EQ(KitLines("logError"), std::vector<std::string>{c.error});
     EXPECT_FALSE(KitLogged("logMessage", "Consent is gathered with status : Required"));
   }
 }
@@ -248,7 +249,7 @@ TEST_F(SplashSceneThread,
   EXPECT_EQ(Calls(sdk::adjust::Service(), "TrackThirdPartySharing"), 1u) << "pushed once";
   EXPECT_EQ(sdk::applovin::Service().HasUserConsent(), false);
   EXPECT_EQ(
-      Failures(),
+      KitLines("logError"),
       std::vector<std::string>{"Consent Timeout : Failed to get consent info within 10 seconds."})
       << "one completion";
   EXPECT_FALSE(KitLogged("logMessage", "Consent is gathered with status : Obtained"));

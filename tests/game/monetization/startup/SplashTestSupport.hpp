@@ -7,6 +7,7 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
@@ -19,9 +20,6 @@
 #include "sdk/firebase/Firebase.hpp"
 #include "sdk/remoteconfig/RemoteConfig.hpp"
 #include "tests/game/monetization/analytics/AnalyticsTestSupport.hpp"
-#ifdef CONVOY_HAS_CONNECTIVITY
-#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
-#endif
 
 #include <algorithm>
 #include <functional>
@@ -42,9 +40,7 @@ protected:
     RegisterMonetizationAdsTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
-#ifdef CONVOY_HAS_CONNECTIVITY
     RegisterMonetizationConnectivityTypes();
-#endif
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
     engine::Prefs::SetInt("UseLogs", 1);
@@ -129,19 +125,6 @@ protected:
          sdk::android::Bridge().Calls().All(std::string("BVMonetization.") + level))
       lines.push_back(call.args["message"].get<std::string>());
     return lines;
-  }
-  // The kit's error lines, but for the scene's references to the connectivity watch and the
-  // second network while the scene does not hold them yet.
-  static std::vector<std::string> Failures() {
-    auto errors = KitLines("logError");
-    if (Ads() && !Ads()->Admob) {
-      // The mediation banner's routing hands the banner to the second network.
-      std::erase(errors, "AdsManager: Admob is not set");
-      std::erase(errors, "Dispatcher : Message = The referenced object does not exist (any more)");
-      std::erase(errors, "engine::NullReferenceError");
-    }
-    if (Ads() && !Ads()->InternetPanel) std::erase(errors, "AdsManager: InternetPanel is not set");
-    return errors;
   }
   static bool KitLogged(const char* level, const std::string& line) {
     const auto lines = KitLines(level);
