@@ -12,6 +12,7 @@
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/adjust/Adjust.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
@@ -41,6 +42,7 @@ protected:
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
     RegisterMonetizationConnectivityTypes();
+    RegisterPerformanceTypes();
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
     engine::Prefs::SetInt("UseLogs", 1);
