@@ -50,8 +50,9 @@ protected:
   }
 
   void ExpectNoErrors() {
-    const auto errors = Failures();
+    const auto errors = KitLines("logError");
     EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
   }
 };
 
@@ -121,6 +122,20 @@ TEST_F(SplashSceneThread, SecondLaunchPassesTheGateAtOnceAndPushesTheStoredConse
   Ads()->Initialize_AdNetworks();
   EXPECT_TRUE(KitLogged("logError", "Ads v3.0.0 already Initialized"));
   EXPECT_EQ(Calls(Consent(), "Update"), 1u);
+}
+
+TEST_F(SplashSceneThread, OnASmallDeviceTheMediationNetworkStaysOffAndItsSecondStillPasses) {
+  FirstLaunchDone();
+  NextLaunch();
+  engine::Device::OverrideSystemMemorySize(2048);
+  AdsRemoteSettings remote;
+  remote.ShowMediationOn2GB = false;
+  AdsManager::SetRemoteSettings(remote);
+  Launch();
+  ASSERT_TRUE(Pushed());
+  EXPECT_EQ(SecondsUntil(FirebaseStarted), 2.0);
+  EXPECT_FALSE(MaxStarted());
+  EXPECT_FALSE(Ads()->OnMaxBannerLoaded()) << "no banner routing without the network";
 }
 
 TEST_F(SplashSceneThread, ThePersonalisedAndEeaFlagsFollowTheTcfValues) {
@@ -208,7 +223,7 @@ TEST_F(SplashSceneThread, FailuresAndTimeoutsStartTheServicesNonPersonalisedAndC
     EXPECT_EQ(StoredInt("UMP_isEurArea"), 0);
     EXPECT_EQ(Stored("UMP_initializeAds"), c.gathered) << "a later start asks again";
     world.Frame();
-    EXPECT_EQ(Failures(), std::vector<std::string>{c.error});
+    EXPECT_EQ(KitLines("logError"), std::vector<std::string>{c.error});
     EXPECT_FALSE(KitLogged("logMessage", "Consent is gathered with status : Required"));
   }
 }
@@ -234,7 +249,7 @@ TEST_F(SplashSceneThread,
   EXPECT_EQ(Calls(sdk::adjust::Service(), "TrackThirdPartySharing"), 1u) << "pushed once";
   EXPECT_EQ(sdk::applovin::Service().HasUserConsent(), false);
   EXPECT_EQ(
-      Failures(),
+      KitLines("logError"),
       std::vector<std::string>{"Consent Timeout : Failed to get consent info within 10 seconds."})
       << "one completion";
   EXPECT_FALSE(KitLogged("logMessage", "Consent is gathered with status : Obtained"));
@@ -242,19 +257,21 @@ TEST_F(SplashSceneThread,
   EXPECT_EQ(StoredInt("UMP_isEurArea"), 1);
 }
 
+// A later launch, offline: the gate passes at once, but the routine polls until it is online.
 TEST_F(SplashSceneThread, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUntilOnline) {
+  FirstLaunchDone();
+  NextLaunch();
   engine::Device::SetInternetReachability(engine::NetworkReachability::NotReachable);
   Launch();
-  Accept();
   world.RunSeconds(3.5);
   EXPECT_EQ(Calls(Consent(), "Update") + Calls(sdk::remoteconfig::Service(), "FetchConfigs"), 0u);
   EXPECT_FALSE(Pushed() || MaxStarted() || FirebaseStarted());
   engine::Device::SetInternetReachability(
       engine::NetworkReachability::ReachableViaCarrierDataNetwork);
-  EXPECT_NEAR(SecondsUntil([] { return Calls(Consent(), "Update") > 0; }), 0.5, 2 * kFrame);
+  EXPECT_NEAR(SecondsUntil(Pushed), 0.5, 2 * kFrame) << "at the poll of the fourth second";
+  EXPECT_EQ(Calls(Consent(), "Update"), 1u);
   EXPECT_EQ(Calls(sdk::remoteconfig::Service(), "FetchConfigs"), 1u);
-  ConsentAnswers();
-  EXPECT_EQ(SecondsUntil(Pushed), kFrame);
+  EXPECT_EQ(SecondsUntil(MaxStarted), 1.0);
 }
 
 TEST_F(SplashSceneThread, ThePrivacyOptionsButtonReopensTheChoicesAndPushesThemAtOnce) {
@@ -328,7 +345,12 @@ TEST_F(SplashSceneThread, NoAdvertisingIdKeyOrUnitIdReachesALogLineOrAJournal) {
   Consent().SetInEea(true);
   Launch();
   Ads()->TestAds = true; // the mediation network registers this device by its advertising id
+  Ads()->IsForFamily = true;
   Accept();
+  EXPECT_EQ(Consent().Calls().Last("Update")->args,
+            (engine::Json{{"tagForUnderAgeOfConsent", true},
+                          {"debugGeography", "EEA"},
+                          {"testDeviceHashedIds", {Ads()->ConsentSettings->TestDeviceID}}}));
   ConsentAnswers();
   world.Frame();
   ConsentAnswers();

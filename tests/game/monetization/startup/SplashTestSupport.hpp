@@ -40,9 +40,9 @@ protected:
     engine::RegisterUiTypes();
     RegisterFoundationTypes();
     RegisterMonetizationAdsTypes();
-    RegisterMonetizationConnectivityTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
+    RegisterMonetizationConnectivityTypes();
     RegisterPerformanceTypes();
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
@@ -128,19 +128,6 @@ protected:
          sdk::android::Bridge().Calls().All(std::string("BVMonetization.") + level))
       lines.push_back(call.args["message"].get<std::string>());
     return lines;
-  }
-  // The kit's error lines, but for the scene's references to the connectivity watch and the
-  // second network while the scene does not hold them yet.
-  static std::vector<std::string> Failures() {
-    auto errors = KitLines("logError");
-    if (Ads() && !Ads()->Admob) {
-      // The mediation banner's routing hands the banner to the second network.
-      std::erase(errors, "AdsManager: Admob is not set");
-      std::erase(errors, "Dispatcher : Message = The referenced object does not exist (any more)");
-      std::erase(errors, "engine::NullReferenceError");
-    }
-    if (Ads() && !Ads()->InternetPanel) std::erase(errors, "AdsManager: InternetPanel is not set");
-    return errors;
   }
   static bool KitLogged(const char* level, const std::string& line) {
     const auto lines = KitLines(level);
