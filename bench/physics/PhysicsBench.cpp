@@ -1,57 +1,80 @@
+#include "BenchLayout.hpp"
 #include "BenchWorld.hpp"
-#include "engine/math/Mathf.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelCollider.hpp"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 using namespace engine;
+namespace layout = benchlayout;
 
 namespace {
 
-// A 1,500 kg car on four wheels, circling at about 10 m radius through a ring of triggers, among
-// 200 static boxes.
+Vector3 V(layout::Point p) { return {p.x, p.y, p.z}; }
+
+void StaticWorld(BenchWorld& world, int crates, int triggers) {
+  world.Box("Ground", V(layout::kGroundCentre), V(layout::kGroundSize));
+  for (int i = 0; i < crates; ++i)
+    world.Box("Crate", V(layout::Crate(i)), V(layout::kCrateSize));
+  for (int i = 0; i < triggers; ++i)
+    world.Box("Checkpoint", V(layout::Trigger(i, triggers)), V(layout::kTriggerSize), true);
+}
+
+// One fixed step of a car on the project's wheel model circling through the ring of triggers,
+// among static crates. Arguments: crates, triggers. BareBullet.cpp has the same world on Bullet
+// alone.
 void FixedStepWithVehicle(benchmark::State& state) {
   BenchWorld world;
-  world.Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
-  for (int i = 0; i < 200; ++i) {
-    float x = static_cast<float>(i % 20) * 8 - 80, z = static_cast<float>(i / 20) * 8 + 20;
-    world.Box("Crate", {x, 0.5f, z}, {1, 1, 1});
-  }
-  for (int i = 0; i < 50; ++i) {
-    float angle = static_cast<float>(i) / 50 * 2 * 3.14159265f;
-    world.Box("Checkpoint", {10 * std::cos(angle), 1, 10 + 10 * std::sin(angle)}, {2, 2, 2}, true);
-  }
+  StaticWorld(world, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   GameObject& car = GameObject::Create("Car");
-  car.transform().SetPosition({0, 0.5f, 0});
+  car.transform().SetPosition(V(layout::kCarStart));
   auto& body = car.AddComponent<Rigidbody>();
-  body.SetMass(1500);
+  body.SetMass(layout::kCarMass);
   body.SetCenterOfMass({0, -0.1f, 0});
-  car.AddComponent<BoxCollider>().size = {1.8f, 0.6f, 4.2f};
+  car.AddComponent<BoxCollider>().size = V(layout::kCarSize);
   WheelCollider* wheels[4];
   for (int i = 0; i < 4; ++i) {
     GameObject& wheel = GameObject::Create("Wheel");
     wheel.transform().SetParent(&car.transform());
-    wheel.transform().SetLocalPosition({i % 2 ? 0.8f : -0.8f, 0, i < 2 ? 1.35f : -1.35f});
+    wheel.transform().SetLocalPosition(V(layout::Wheel(i)));
     wheels[i] = &wheel.AddComponent<WheelCollider>();
-    wheels[i]->radius = 0.35f;
-    wheels[i]->suspensionDistance = 0.2f;
+    wheels[i]->radius = layout::kWheelRadius;
+    wheels[i]->suspensionDistance = layout::kSuspension;
   }
   PhysicsWorld& physics = PhysicsWorld::Current();
-  for (int i = 0; i < 100; ++i)
-    physics.PhysicsStep(0.02f);
-  wheels[0]->steerAngle = wheels[1]->steerAngle = 15;
+  for (int i = 0; i < layout::kSettleSteps; ++i)
+    physics.PhysicsStep(layout::kStep);
+  wheels[0]->steerAngle = wheels[1]->steerAngle = layout::kSteerDegrees;
   for (auto _ : state) {
-    // Holds about 5 m/s on the rear wheels.
     wheels[2]->motorTorque = wheels[3]->motorTorque =
-        Mathf::Clamp(2000 * (5 - glm::length(body.velocity())), 0.0f, 1500.0f);
-    physics.PhysicsStep(0.02f);
+        layout::HoldSpeed(glm::length(body.velocity()));
+    physics.PhysicsStep(layout::kStep);
   }
   state.counters["speed_m_s"] = glm::length(body.velocity());
 }
-BENCHMARK(FixedStepWithVehicle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FixedStepWithVehicle)
+    ->Args({200, 50})
+    ->Args({200, 200})
+    ->Args({2000, 50})
+    ->Unit(benchmark::kMicrosecond);
+
+// One ray cast down onto a crate among 2,000 crates and 50 triggers, nothing moving between
+// casts.
+void RaycastAmongColliders(benchmark::State& state) {
+  BenchWorld world;
+  StaticWorld(world, 2000, 50);
+  PhysicsWorld::Current().PhysicsStep(layout::kStep);
+  int call = 0;
+  RaycastHit hit;
+  for (auto _ : state) {
+    bool found = Physics::Raycast(V(layout::RayOrigin(call++)), {0, -1, 0}, hit, 100);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["distance"] = hit.distance;
+}
+BENCHMARK(RaycastAmongColliders);
 
 } // namespace
 BENCHMARK_MAIN();

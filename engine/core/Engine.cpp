@@ -317,6 +317,7 @@ void Engine::OnComponentAttached(Component& component) {
 }
 
 void Engine::UpdateActivation(GameObject& object) {
+  ++activationChanges_;
   if (object.isAsset() || building_ > 0) return;
   ApplyActivation({&object});
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Signal.hpp"
 #include "engine/core/Time.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fmt/format.h>
@@ -66,6 +67,9 @@ public:
   void ApplicationQuit();
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Raised whenever an object's activation may have changed (SetActive, a scene's objects woken),
+  // so modules that keep state per active object (physics) know when to look again.
+  uint64_t activationChanges() const { return activationChanges_; }
   Signal<bool> applicationPaused;
   Signal<bool> applicationFocused;
   Signal<> applicationQuitting;
@@ -166,6 +170,7 @@ private:
   std::vector<Behaviour*> unstarted_;
   int iterating_ = 0;
   int building_ = 0;
+  uint64_t activationChanges_ = 0;
   int hookDepth_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;

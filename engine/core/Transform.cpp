@@ -98,6 +98,7 @@ void Transform::DetachFromParentList() {
 }
 
 void Transform::MarkChanged() {
+  if (!hasChanged && listener) listener->TransformChanged(*this);
   hasChanged = true;
   for (auto* child : children_)
     child->MarkChanged();

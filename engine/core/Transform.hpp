@@ -66,6 +66,16 @@ public:
   // teleports. Consumers clear it.
   bool hasChanged = false;
 
+  // Told each time hasChanged goes up, so a module (physics) can keep a list of what moved
+  // instead of looking at every transform.
+  struct Listener {
+    virtual void TransformChanged(Transform& transform) = 0;
+
+  protected:
+    ~Listener() = default;
+  };
+  Listener* listener = nullptr;
+
 private:
   friend class GameObject;
   friend class Engine;

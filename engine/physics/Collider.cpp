@@ -13,6 +13,20 @@ Collider::~Collider() {
   if (auto* world = PhysicsWorld::Find()) world->Unregister(*this);
 }
 
+void Collider::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool isTrigger) {
+  isTrigger_ = isTrigger;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  if (auto* world = PhysicsWorld::Find()) world->MarkChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 GameObject* Collision::gameObject() const {

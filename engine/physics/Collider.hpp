@@ -42,13 +42,17 @@ public:
   ~Collider() override;
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+  void SetIsTrigger(bool isTrigger);
   // The rigid body this collider moves with, or nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;
 
   virtual ColliderGeometry Geometry() const = 0;
+  // Written shape fields (center, size, radius...) or friction are read again when the collider
+  // is next moved, enabled or activated, or at once after this call: the world does not look
+  // at resting colliders.
+  void ShapeChanged();
 
   // Surface friction; where two colliders slide on each other the product of theirs applies.
   // A body takes the lowest of its colliders'.

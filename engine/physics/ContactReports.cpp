@@ -19,20 +19,9 @@ const ColliderRecord* RecordOf(const btCollisionObjectWrapper* wrapper) {
   return nullptr;
 }
 
-// Every collider overlapping one trigger, whatever Bullet's own pairing filters say. Objects
-// that could never pair with it (static with static, its own body) are not even tested.
+// The colliders of one broadphase pair that overlap a trigger on the other side.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCallback(const ColliderRecord& trigger)
-      : self(trigger.object.get()), body(trigger.body) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self) return false;
-    const BodyRecord* other =
-        object->getUserIndex() == kBodyObject
-            ? static_cast<const BodyRecord*>(object->getUserPointer())
-            : static_cast<const ColliderRecord*>(object->getUserPointer())->body;
-    return (body || other) && body != other;
-  }
+  explicit OverlapCallback(const btCollisionObject* trigger) : self(trigger) {}
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                            const btCollisionObjectWrapper* second, int, int) override {
     if (point.getDistance() >= 0) return 0;
@@ -41,7 +30,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     return 0;
   }
   const btCollisionObject* self;
-  const BodyRecord* body;
   std::vector<const ColliderRecord*> found;
 };
 
@@ -73,15 +61,23 @@ ContactReports::Pair& ContactReports::Join(std::map<Key, Pair>& found, const Col
   return it->second;
 }
 
+// The broadphase keeps the pairs whose bounds meet (TriggerPairFilter drops those that could
+// never report); only those are tested, on the poses the step left.
 void ContactReports::FindTriggerPairs(PhysicsScene& scene, std::map<Key, Pair>& found) const {
-  for (auto& record : scene.colliders) {
-    if (!record->trigger || record->mode != ColliderRecord::Mode::Standalone) continue;
-    OverlapCallback overlaps(*record);
-    scene.world->contactTest(record->object.get(), overlaps);
+  scene.world->computeOverlappingPairs();
+  btBroadphasePairArray& pairs = scene.world->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* first = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* second = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (first->hasContactResponse()) std::swap(first, second);
+    if (first->hasContactResponse()) continue; // no trigger in it
+    OverlapCallback overlaps(first);
+    scene.world->contactPairTest(first, second, overlaps);
+    auto& trigger = *static_cast<const ColliderRecord*>(first->getUserPointer());
     for (const ColliderRecord* other : overlaps.found) {
-      if (!CanPair(*record, *other)) continue;
+      if (!CanPair(trigger, *other)) continue;
       bool swapped = false;
-      Join(found, *record, *other, swapped).trigger = true;
+      Join(found, trigger, *other, swapped).trigger = true;
     }
   }
 }

@@ -20,6 +20,7 @@ public:
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++revision_;
+    ShapeChanged();
   }
   const std::vector<Vector3>& vertices() const { return vertices_; }
   const std::vector<int>& triangles() const { return triangles_; }

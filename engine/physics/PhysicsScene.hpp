@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's own records of bodies and colliders and the Bullet objects made for them.
 // Internal to engine/physics: nothing outside this library sees Bullet.
+#include "engine/core/Transform.hpp"
 #include "engine/physics/BulletShapes.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/ContactReports.hpp"
@@ -11,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -24,13 +26,19 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
-// Broadphase groups: triggers pair with nothing in Bullet's own pass (the world tests them
-// itself), static and kinematic objects only with moving bodies.
+// Broadphase groups: static and kinematic objects pair only with moving bodies, triggers with
+// everything that could overlap them (see TriggerPairFilter).
 enum CollisionGroup : int {
   kDynamicGroup = 1,
   kStaticGroup = 2,
   kKinematicGroup = 4,
   kTriggerGroup = 8,
+};
+
+// The broadphase's own pairing: groups and masks, and for a trigger the rule of the reports: at
+// least one side on a rigid body, and not both on the same one.
+struct TriggerPairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 struct BodyRecord;
@@ -53,6 +61,7 @@ struct ColliderRecord {
   Pose pose;
   bool typed = false; // `wheel` has been looked up
   bool warnedConcave = false;
+  bool queued = false; // in the scene's list of colliders to look at again
 
   Collider* Owner() const { return collider; }
 };
@@ -67,7 +76,8 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderRecord*> children; // in the compound's child order
   std::vector<WheelCollider*> wheels;
-  Vector3 centerOfMass{0, 0, 0}; // the one Bullet's body frame is centred on
+  std::vector<ColliderRecord*> followers; // standalone colliders that move with it
+  Vector3 centerOfMass{0, 0, 0};          // the one Bullet's body frame is centred on
   float mass = 0;
   Pose pose; // the transform's pose as last seen or written
   Vector3 preStepVelocity{0, 0, 0};
@@ -75,13 +85,20 @@ struct BodyRecord {
   Rigidbody* Owner() const { return body; }
 };
 
-// Bullet's world and the records, with the passes of a fixed step.
-struct PhysicsScene {
+// Bullet's world and the records, with the passes of a fixed step. A collider is looked at again
+// only when told of a change: made, moved (its transform or an ancestor's), enabled, switched
+// to or from trigger, or when bodies or activation changed anywhere; static ones cost nothing
+// per step. Bodies are few and are looked at every sync.
+struct PhysicsScene : Transform::Listener {
   PhysicsScene();
   ~PhysicsScene();
 
   // Bringing Bullet in line with the components.
   void Sync();
+  void TransformChanged(Transform& transform) override;
+  void MarkDirty(ColliderRecord& record);
+  void TakeMoved();
+  void Listen(Transform& transform);
   void SyncCollider(ColliderRecord& record);
   BodyRecord* AttachedBody(const Collider& collider) const;
   ColliderRecord::Mode PlacementFor(ColliderRecord& record, const ColliderGeometry& geometry,
@@ -114,11 +131,15 @@ struct PhysicsScene {
   };
   bool CastRay(const PhysicsWorld::RayQuery& query, RayResult& result) const;
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  // The body a Bullet object moves with, if any.
+  static const BodyRecord* BodyOf(const btCollisionObject& object);
 
   // Drops a record, moving the last one into its slot.
   template <class Record>
-  static void RemoveRecord(std::vector<std::unique_ptr<Record>>& records, int& slot) {
+  void RemoveRecord(std::vector<std::unique_ptr<Record>>& records, int& slot) {
     auto index = static_cast<size_t>(slot);
+    if constexpr (std::is_same_v<Record, ColliderRecord>)
+      if (records[index]->queued) std::erase(dirty, records[index].get());
     std::swap(records[index], records.back());
     records.pop_back();
     slot = -1;
@@ -127,6 +148,7 @@ struct PhysicsScene {
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  TriggerPairFilter pairFilter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -135,6 +157,11 @@ struct PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::unordered_map<const GameObject*, BodyRecord*> bodyOf; // live bodies, as of the last sync
+  std::vector<ColliderRecord*> dirty;                        // to look at in the next sync
+  std::vector<std::shared_ptr<ObjectHandle>> moved;          // objects whose transform changed
+  std::vector<std::shared_ptr<ObjectHandle>> listened; // objects whose transform tells this scene
+  bool syncAll = true;                                 // every collider at the next sync
+  uint64_t activationSeen = 0;                         // the engine's count at the last sync
   ContactReports contacts;
 };
 

@@ -32,6 +32,16 @@ Pose RelativePose(const Transform& t, const Transform& root) {
   return {root.lossyScale() * p, glm::normalize(q)};
 }
 
+// Bullet's narrow phase for every pair but a trigger's: the contact reports test those after the
+// step, on the poses the step left.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  auto* first = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* second = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (first->hasContactResponse() && second->hasContactResponse())
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 btTransform WithOffset(const Pose& pose, const Vector3& offset) {
   return ToBt(pose.position + Quat::Rotate(pose.rotation, offset), pose.rotation);
 }
@@ -51,13 +61,36 @@ PhysicsScene::PhysicsScene()
                                                       solver.get(), configuration.get())) {
   // Static colliders and triggers keep their bounds until they move; the world updates them.
   world->setForceUpdateAllAabbs(false);
+  world->getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher->setNearCallback(NearCallback);
 }
 
 PhysicsScene::~PhysicsScene() {
+  for (auto& handle : listened)
+    if (handle->object) static_cast<GameObject&>(*handle->object).transform().listener = nullptr;
   for (auto& record : colliders)
     if (record->object) world->removeCollisionObject(record->object.get());
   for (auto& body : bodies)
     if (body->inWorld) world->removeRigidBody(body->rigid.get());
+}
+
+const BodyRecord* PhysicsScene::BodyOf(const btCollisionObject& object) {
+  if (object.getUserIndex() == kBodyObject)
+    return static_cast<const BodyRecord*>(object.getUserPointer());
+  return static_cast<const ColliderRecord*>(object.getUserPointer())->body;
+}
+
+bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  if (a->m_collisionFilterGroup != kTriggerGroup && b->m_collisionFilterGroup != kTriggerGroup)
+    return true;
+  const BodyRecord* first =
+      PhysicsScene::BodyOf(*static_cast<btCollisionObject*>(a->m_clientObject));
+  const BodyRecord* second =
+      PhysicsScene::BodyOf(*static_cast<btCollisionObject*>(b->m_clientObject));
+  return (first || second) && first != second;
 }
 
 ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -71,19 +104,67 @@ ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int ch
 }
 
 void PhysicsScene::Sync() {
+  TakeMoved();
   bodyOf.clear();
   for (auto& body : bodies) {
-    body->live = IsLive(*body->body);
+    bool live = IsLive(*body->body);
+    // A body that comes, goes or changes kind changes how colliders around it are placed.
+    if (live != body->live || (live && body->body->isKinematic() != body->kinematic))
+      syncAll = true;
+    body->live = live;
     if (body->live) bodyOf.try_emplace(&body->body->gameObject(), body.get());
   }
-  for (auto& record : colliders)
-    SyncCollider(*record);
+  uint64_t activation = Engine::Current().activationChanges();
+  if (activation != activationSeen) syncAll = true;
+  activationSeen = activation;
+  if (syncAll)
+    for (auto& record : colliders)
+      SyncCollider(*record);
+  else
+    for (ColliderRecord* record : dirty)
+      SyncCollider(*record);
+  for (ColliderRecord* record : dirty)
+    record->queued = false;
+  dirty.clear();
+  syncAll = false;
   for (auto& body : bodies)
     SyncBody(*body);
 }
 
+void PhysicsScene::TransformChanged(Transform& transform) {
+  moved.push_back(transform.gameObject().HandleCell());
+}
+
+void PhysicsScene::MarkDirty(ColliderRecord& record) {
+  if (record.queued) return;
+  record.queued = true;
+  dirty.push_back(&record);
+}
+
+// The colliders on the objects that moved since the last sync.
+void PhysicsScene::TakeMoved() {
+  for (auto& handle : moved) {
+    if (!handle->object) continue;
+    auto& object = static_cast<GameObject&>(*handle->object);
+    object.transform().hasChanged = false;
+    for (auto& component : object.components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get());
+          collider && collider->slot_ >= 0)
+        MarkDirty(*colliders[static_cast<size_t>(collider->slot_)]);
+  }
+  moved.clear();
+}
+
+void PhysicsScene::Listen(Transform& transform) {
+  if (transform.listener == this) return;
+  transform.listener = this;
+  transform.hasChanged = false; // the collider is being looked at now
+  listened.push_back(transform.gameObject().HandleCell());
+}
+
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
+  Listen(c.transform());
   if (!r.typed) {
     r.wheel = dynamic_cast<WheelCollider*>(&c);
     r.typed = true;
@@ -168,12 +249,14 @@ void PhysicsScene::Place(ColliderRecord& r, BodyRecord* body, ColliderRecord::Mo
   r.object->setWorldTransform(WithOffset(r.pose, r.shape.offset));
   // Not "active": the world's own bounds pass skips it; it is updated when it moves.
   r.object->setActivationState(ISLAND_SLEEPING);
+  if (body) body->followers.push_back(&r);
   world->addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : kStaticGroup,
-                            r.trigger ? 0 : kDynamicGroup);
+                            r.trigger ? ~0 : kDynamicGroup | kTriggerGroup);
 }
 
 void PhysicsScene::Detach(ColliderRecord& r) {
   if (r.mode == ColliderRecord::Mode::Standalone) {
+    if (r.body) std::erase(r.body->followers, &r);
     world->removeCollisionObject(r.object.get());
     r.object.reset();
   }
@@ -299,7 +382,7 @@ void PhysicsScene::ApplyMassProps(BodyRecord& b) {
 void PhysicsScene::AddBody(BodyRecord& b) {
   if (b.mass < 0) ApplyMassProps(b);
   int group = b.kinematic ? kKinematicGroup : kDynamicGroup;
-  int mask = b.kinematic ? kDynamicGroup : kDynamicGroup | kStaticGroup | kKinematicGroup;
+  int mask = b.kinematic ? kDynamicGroup | kTriggerGroup : ~0;
   if (b.children.empty()) mask = 0;
   world->addRigidBody(b.rigid.get(), group, mask);
   b.inWorld = true;
@@ -382,8 +465,9 @@ void PhysicsScene::PullBodies() {
 }
 
 void PhysicsScene::FollowBodies() {
-  for (auto& r : colliders)
-    if (r->mode == ColliderRecord::Mode::Standalone && r->body) UpdateStandalonePose(*r);
+  for (auto& b : bodies)
+    for (ColliderRecord* follower : b->followers)
+      UpdateStandalonePose(*follower);
 }
 
 void PhysicsScene::SimulateWheels(float dt, const Vector3& gravity) {
@@ -463,12 +547,14 @@ void PhysicsWorld::Register(Rigidbody& body) {
   auto record = std::make_unique<BodyRecord>();
   record->body = &body;
   scene_->bodies.push_back(std::move(record));
+  scene_->syncAll = true;
 }
 
 void PhysicsWorld::Register(Collider& collider) {
   collider.slot_ = static_cast<int>(scene_->colliders.size());
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  scene_->MarkDirty(*record);
   scene_->colliders.push_back(std::move(record));
 }
 
@@ -482,15 +568,21 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     scene_->Detach(*r);
     if (r->wheel) WheelSolver::Rest(*r->wheel);
   }
-  PhysicsScene::RemoveRecord(scene_->bodies, body.slot_);
+  scene_->RemoveRecord(scene_->bodies, body.slot_);
+  scene_->syncAll = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) { Drop(collider, true); }
 
+void PhysicsWorld::MarkChanged(Collider& collider) {
+  if (collider.slot_ >= 0)
+    scene_->MarkDirty(*scene_->colliders[static_cast<size_t>(collider.slot_)]);
+}
+
 void PhysicsWorld::Drop(Collider& collider, bool report) {
   if (collider.slot_ < 0) return;
   scene_->Detach(*scene_->colliders[static_cast<size_t>(collider.slot_)]);
-  PhysicsScene::RemoveRecord(scene_->colliders, collider.slot_);
+  scene_->RemoveRecord(scene_->colliders, collider.slot_);
   // Last, so that callbacks find a world without it.
   scene_->contacts.Forget(collider, [&] {
     Scene* scene = report ? collider.gameObject().scene() : nullptr;

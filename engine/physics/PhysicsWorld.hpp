@@ -50,6 +50,8 @@ public:
   void Unregister(Rigidbody& body);
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  // The collider's switches or shape changed: it is looked at again in the next sync.
+  void MarkChanged(Collider& collider);
 
 private:
   // Takes the collider out of the world for good; its contacts end with reports when `report`.

@@ -82,4 +82,35 @@ TEST_F(RaycastTest, SkipsTheColliderItStartsInAndSwitchedOffColliders) {
   EXPECT_EQ(FirstHit(Physics::AllLayers), "Disabled");
 }
 
+// The world looks only at colliders it is told changed; each kind of change to a resting static
+// collider must reach the next cast, with or without a step in between.
+TEST_F(RaycastTest, ChangesToRestingStaticCollidersReachTheNextCast) {
+  GameObject& near = Wall("Near", 2, 0);
+  GameObject& holder = world.Create("Holder");
+  GameObject& far = Wall("Far", 6, 0);
+  far.transform().SetParent(&holder.transform());
+  GameObject& side = Wall("Side", 4, 0);
+  side.transform().SetPosition({3, 0, 4});
+  Step();
+  ASSERT_EQ(FirstHit(Physics::AllLayers), "Near");
+
+  near.transform().SetPosition({0, 0, -5});
+  EXPECT_EQ(FirstHit(Physics::AllLayers), "Far") << "moved away, no step";
+  Step();
+  holder.transform().SetPosition({0, 0, -20});
+  EXPECT_EQ(FirstHit(Physics::AllLayers), "none") << "moved with its parent";
+  holder.SetActive(false);
+  holder.transform().SetPosition({0, 0, 0});
+  Step();
+  EXPECT_EQ(FirstHit(Physics::AllLayers), "none") << "inactive parent";
+  holder.SetActive(true);
+  EXPECT_EQ(FirstHit(Physics::AllLayers), "Far") << "parent active again";
+
+  auto& box = *side.GetComponent<BoxCollider>();
+  Step();
+  box.size = {8, 2, 0.2f};
+  box.ShapeChanged();
+  EXPECT_EQ(FirstHit(Physics::AllLayers), "Side") << "widened";
+}
+
 } // namespace

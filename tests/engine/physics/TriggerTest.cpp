@@ -173,4 +173,27 @@ TEST_F(TriggerTest, CallbacksMayChangeTheSceneAndTheChangesCountFromTheNextStep)
   EXPECT_THAT(TakeLog(), ElementsAre("Zone TriggerExit Car", "Zone TriggerEnter Spawn(Clone)"));
 }
 
+// A resting zone moved after its first step, and a resting collider that gains a body, pair from
+// the next step on.
+TEST_F(TriggerTest, RestingCollidersMovedOrGivenABodyPairInTheNextStep) {
+  GameObject& zone = Zone();
+  Car(10);
+  GameObject& crate = Block("Crate", {-10, 0, 0});
+  Probe(crate);
+  Step(2);
+  ASSERT_THAT(TakeLog(), IsEmpty());
+
+  zone.transform().SetPosition({10, 0, 0});
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("Zone TriggerEnter Car", "Car TriggerEnter Zone"));
+  zone.transform().SetPosition({-10, 0, 0});
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("Zone TriggerExit Car", "Car TriggerExit Zone"))
+      << "static crate and zone do not pair";
+  crate.AddComponent<Rigidbody>().SetIsKinematic(true);
+  Step();
+  EXPECT_THAT(TakeLog(),
+              UnorderedElementsAre("Zone TriggerEnter Crate", "Crate TriggerEnter Zone"));
+}
+
 } // namespace
