@@ -26,7 +26,9 @@ protected:
   void TearDown() override { fs::remove_all(dir); }
 
   int Run(const std::string& arguments) {
-    std::string command = std::string(CONVOY_PLAYER) +
+    // Under the address sanitizer the player leaks only what libdbus keeps.
+    std::string command = "LSAN_OPTIONS=suppressions='" CONVOY_TEST_SOURCE_DIR "/lsan.supp' " +
+                          std::string(CONVOY_PLAYER) +
                           " --assets '" CONVOY_TEST_DATA_DIR "/window' --data-dir '" +
                           (dir / "data").string() + "' " + arguments + " >/dev/null 2>&1";
     return WEXITSTATUS(std::system(command.c_str()));

@@ -64,5 +64,6 @@ std::string EnsureXDisplay() {
   return reason;
 }
 
-// SDL's session-bus connection keeps a buffer that libdbus never frees; not ours to mend.
+// SDL's session-bus connection keeps a buffer that libdbus never frees (lsan.supp says the same
+// for the player the tests start).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
