@@ -14,8 +14,10 @@
 #include "engine/window/Desktop.hpp"
 #include "engine/window/FramePacer.hpp"
 #include "game/frontend/RegisterFrontendTypes.hpp"
+#include "game/levels/LevelServices.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/monetization/ads/AdPanelView.hpp"
+#include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
@@ -26,6 +28,7 @@
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/PerformanceSettings.hpp"
 #include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/DataFolder.hpp"
 
@@ -42,6 +45,27 @@ std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
 
+// The levels reach the run's advert facade and the device profile through their own interface.
+void LinkLevelAdverts() {
+  auto ads = [](void (AdsManager::*call)()) {
+    return [call] {
+      if (engine::Ref<AdsManager> facade = AdsManager::Instance()) (facade.Get()->*call)();
+    };
+  };
+  LevelServices::Install({
+      .ShowBanner = ads(&AdsManager::ShowBanner),
+      .HideBanner = ads(&AdsManager::HideBanner),
+      .ShowMREC = ads(&AdsManager::ShowMREC),
+      .HideMREC = ads(&AdsManager::HideMREC),
+      .ShowInterstitial =
+          [](const std::string& placement) {
+            if (engine::Ref<AdsManager> facade = AdsManager::Instance())
+              facade->ShowInterstitial(placement);
+          },
+      .SpawnParticles = [] { return PerformanceSettings::CurrentProfile.SpawnParticles; },
+  });
+}
+
 void RegisterTypes() {
   RegisterGameplayTypes();
   RegisterMonetizationServicesTypes();
@@ -54,6 +78,7 @@ void RegisterTypes() {
   RegisterPerformanceTypes();
   RegisterFrontendTypes();
   InstallFrontendAdverts();
+  LinkLevelAdverts();
 }
 
 // Headless runs use a simulated clock that advances one frame per step, so a scripted run is

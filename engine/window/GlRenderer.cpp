@@ -77,10 +77,10 @@ GlRenderer::GlRenderer()
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [name, mesh] : meshes_) {
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteVertexArrays(1, &mesh.vao);
-  }
+  for (auto& [name, mesh] : meshes_)
+    Release(mesh);
+  for (auto& [filter, own] : ownMeshes_)
+    Release(own.mesh);
 }
 
 void GlRenderer::SetSurfaceSize(int width, int height) {
@@ -88,21 +88,14 @@ void GlRenderer::SetSurfaceSize(int width, int height) {
   height_ = std::max(height, 1);
 }
 
-const GlRenderer::Mesh* GlRenderer::FindMesh(const std::string& name) {
-  if (auto it = meshes_.find(name); it != meshes_.end())
-    return it->second.count ? &it->second : nullptr;
-  Mesh& mesh = meshes_[name];
-  auto data = MakePrimitive(name);
-  if (!data) {
-    Log::Error(fmt::format("MeshFilter: no mesh named '{}'", name));
-    return nullptr;
-  }
+GlRenderer::Mesh GlRenderer::Upload(const MeshData& data) {
+  Mesh mesh;
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vbo);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(MeshVertex)),
-               data->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   auto attribute = [](GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -112,11 +105,48 @@ const GlRenderer::Mesh* GlRenderer::FindMesh(const std::string& name) {
   attribute(1, 3, offsetof(MeshVertex, normal));
   attribute(2, 2, offsetof(MeshVertex, uv));
   glBindVertexArray(0);
-  mesh.count = static_cast<GLsizei>(data->vertices.size());
+  mesh.count = static_cast<GLsizei>(data.vertices.size());
+  return mesh;
+}
+
+void GlRenderer::Release(Mesh& mesh) {
+  glDeleteBuffers(1, &mesh.vbo);
+  glDeleteVertexArrays(1, &mesh.vao);
+  mesh = {};
+}
+
+const GlRenderer::Mesh* GlRenderer::FindMesh(const MeshFilter& filter) {
+  if (!filter.vertices.empty()) {
+    OwnMesh& own = ownMeshes_[&filter];
+    if (own.filter.Get() != &filter || own.vertices != filter.vertices ||
+        own.triangles != filter.triangles) {
+      Release(own.mesh);
+      own = {Ref<MeshFilter>(const_cast<MeshFilter*>(&filter)), filter.vertices, filter.triangles,
+             Upload(MakeMesh(filter.vertices, filter.triangles))};
+    }
+    return own.mesh.count ? &own.mesh : nullptr;
+  }
+  if (auto it = meshes_.find(filter.mesh); it != meshes_.end())
+    return it->second.count ? &it->second : nullptr;
+  Mesh& mesh = meshes_[filter.mesh];
+  auto data = MakePrimitive(filter.mesh);
+  if (!data) {
+    Log::Error(fmt::format("MeshFilter: no mesh named '{}'", filter.mesh), &filter);
+    return nullptr;
+  }
+  mesh = Upload(*data);
   return &mesh;
 }
 
 void GlRenderer::Draw() {
+  for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
+    if (it->second.filter) {
+      ++it;
+      continue;
+    }
+    Release(it->second.mesh);
+    it = ownMeshes_.erase(it);
+  }
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -195,7 +225,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, const Matrix4x4& viewProjectio
     auto material = renderer->sharedMaterial();
     int queue = material ? material->renderQueue() : 2000;
     if ((queue > kTransparentQueue) != transparent) continue;
-    const Mesh* mesh = FindMesh(filter->mesh);
+    const Mesh* mesh = FindMesh(*filter);
     if (!mesh) continue;
     Color color = filter->color * (material ? material->color : Color{1, 1, 1, 1});
     GLuint texture = 0;

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Engine.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/math/Types.hpp"
 #include "engine/window/GlAssets.hpp"
 #include "engine/window/GlShaders.hpp"
 #include "engine/window/UiPainter.hpp"
@@ -7,10 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Camera;
+class MeshFilter;
+struct MeshData;
 
 // Draws the running engine's render and UI state into the current GL context at the end of
 // every frame's presentation, after the overlay pass: each camera by depth into its viewport
@@ -33,7 +38,10 @@ private:
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
   };
-  const Mesh* FindMesh(const std::string& name);
+  // The filter's own triangles when it has vertices, else its primitive.
+  const Mesh* FindMesh(const MeshFilter& filter);
+  static Mesh Upload(const MeshData& data);
+  static void Release(Mesh& mesh);
   void DrawCamera(Camera& camera);
   void DrawMeshes(const Camera& camera, const Matrix4x4& viewProjection, bool transparent);
   void DrawLines(const Camera& camera, const Matrix4x4& viewProjection);
@@ -45,6 +53,14 @@ private:
   FlatBatch world_;
   UiPainter ui_;
   std::map<std::string, Mesh> meshes_;
+  // Meshes of scene data, rebuilt when the filter's data changes, dropped with the filter.
+  struct OwnMesh {
+    Ref<MeshFilter> filter;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    Mesh mesh;
+  };
+  std::map<const MeshFilter*, OwnMesh> ownMeshes_;
   int width_ = 1;
   int height_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "engine/window/Primitives.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -133,6 +134,22 @@ MeshData FacingQuad() {
 }
 
 } // namespace
+
+MeshData MakeMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
+  MeshData mesh;
+  auto count = static_cast<int>(vertices.size());
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= count) continue;
+    Vector3 pa = vertices[static_cast<size_t>(a)], pb = vertices[static_cast<size_t>(b)],
+            pc = vertices[static_cast<size_t>(c)];
+    Vector3 n = glm::cross(pb - pa, pc - pa);
+    n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vector3{0, 1, 0};
+    for (Vector3 p : {pa, pb, pc})
+      mesh.vertices.push_back({p, n, {p.x, p.z}});
+  }
+  return mesh;
+}
 
 std::optional<MeshData> MakePrimitive(const std::string& name) {
   if (name == "Cube") return Cube();

@@ -22,5 +22,9 @@ struct MeshData {
 // (0.5 m radius), Cylinder (0.5 m radius, 2 m tall), Capsule (the same outline, rounded ends),
 // Plane (10 × 10 m, facing up), Quad (1 × 1 m, facing -z). Nothing for other names.
 std::optional<MeshData> MakePrimitive(const std::string& name);
+// Triangles given as vertices and three indices each, with a flat normal per triangle and
+// texture coordinates from the ground plane (x, z). Triangles with an index outside the
+// vertices are left out.
+MeshData MakeMesh(const std::vector<Vector3>& vertices, const std::vector<int>& triangles);
 
 } // namespace engine

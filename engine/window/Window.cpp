@@ -6,19 +6,14 @@
 #include "engine/window/KeyMap.hpp"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <fmt/format.h>
 #include <map>
+#include <string>
 
 namespace engine {
 
 namespace {
-
-// SDL numbers fingers by device; the engine's fingers are small numbers after the mouse's 0.
-int EngineFinger(SDL_FingerID finger) {
-  static std::map<SDL_FingerID, int> ids;
-  auto [it, added] = ids.try_emplace(finger, static_cast<int>(ids.size()) + 1);
-  return it->second;
-}
 
 void Feed(InputEvent::Kind kind, int id, Vector2 position) {
   InputEvent event;
@@ -45,6 +40,12 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
   // a window opened again later (a test, a restart of the view) does not load them anew.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = fmt::format("no display: {}", SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL may still come up with a driver that draws nowhere: no window then.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+    error = fmt::format("no display (video driver '{}')", driver);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -147,12 +148,24 @@ void Window::Handle(const SDL_Event& event) {
     auto kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
                 : event.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
                                              : InputEvent::Kind::TouchMove;
-    Feed(kind, EngineFinger(event.tfinger.fingerId), at);
+    Feed(kind, Finger(static_cast<long long>(event.tfinger.fingerId)), at);
+    if (kind == InputEvent::Kind::TouchUp) fingers_.erase(event.tfinger.fingerId);
     break;
   }
   default:
     break;
   }
+}
+
+// SDL numbers fingers by device, some with ever larger numbers; the engine's fingers are the
+// smallest numbers not in use after the mouse's 0, as a phone gives them out.
+int Window::Finger(long long sdlFinger) {
+  if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
+  int id = kMouseFinger + 1;
+  while (std::ranges::any_of(fingers_, [&](const auto& entry) { return entry.second == id; }))
+    ++id;
+  fingers_[sdlFinger] = id;
+  return id;
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }

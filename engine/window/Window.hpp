@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.hpp"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ private:
   void Resized(int width, int height);
   void Mouse(int kind, int x, int y);
   void Minimised(bool minimised);
+  int Finger(long long sdlFinger);
 
   SDL_Window* window_;
   void* context_;
@@ -52,6 +54,7 @@ private:
   int height_ = 0;
   bool mouseDown_ = false;
   bool minimised_ = false;
+  std::map<long long, int> fingers_; // SDL finger → engine finger, while down
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 void CollectCoins::OnTriggerEnter(engine::Collider& other) {
   if (!canRun || !other.gameObject().CompareTag(GameConstants::Tag_Vehicle)) return;
   canRun = false;
+  missingParts_.Check(capsuleCollider && toActivate && toDeactivate, *this);
   AudioManager::Instance->PlaySFXOneShot(ClipType::CoinPick);
   if (capsuleCollider) capsuleCollider->SetEnabled(false);
   if (toActivate && LevelServices::SpawnParticles()) toActivate->SetActive(true);

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
+#include "game/vehicles/MissingReference.hpp"
 
 // A coin pack on the road: the first vehicle through takes it for 500 coins of the level.
 class CollectCoins : public engine::Behaviour {
@@ -24,4 +25,5 @@ private:
   engine::Ref<engine::GameObject> toActivate;           // the pick-up effect
   engine::Ref<engine::GameObject> toDeactivate;         // the coins' visual
   bool canRun = true;
+  MissingReference missingParts_{"pack parts (capsuleCollider, toActivate, toDeactivate)"};
 };

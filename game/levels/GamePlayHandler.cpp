@@ -23,6 +23,14 @@ constexpr int kFirstWinterVehicle = 5; // free-mode vehicle indexes from here on
 
 int StoredVehicleIndex() { return engine::Prefs::GetInt("VehicleselCount", 0); }
 
+// One step of the glide: from where the vehicle stands a share p of the remaining way, so it
+// covers a growing share each frame; at p = 1 exactly onto the target's current pose.
+void GlideStep(engine::Transform& vehicle, const engine::Transform& target, float p) {
+  if (p >= 1) return vehicle.SetPositionAndRotation(target.position(), target.rotation());
+  vehicle.SetRotation(engine::Quat::Lerp(vehicle.rotation(), target.rotation(), p));
+  vehicle.SetPosition(engine::Vec::Lerp(vehicle.position(), target.position(), p));
+}
+
 void SetControlsActive(bool value) {
   if (UIManager* screens = UIManager::Instance()) screens->SetActive_MobileControls(value);
 }
@@ -127,20 +135,15 @@ void GamePlayHandler::ParkVehicleOnTarget(engine::Ref<engine::Transform> target)
   StartRoutine(SmoothTargetPosition(&vehicle->transform(), target));
 }
 
-// Each step starts from where the vehicle stands, so it covers a growing share of the remaining
-// way; the step that reaches p = 1 puts it exactly on the target's current pose.
+// A paused frame moves nothing, or a glide under way would keep creeping on by its last share.
 engine::Routine GamePlayHandler::SmoothTargetPosition(engine::Ref<engine::Transform> vehicle,
                                                       engine::Ref<engine::Transform> target) {
   float p = 0;
   while (p < 1) {
     if (!vehicle || !target) co_return;
-    p += engine::Time::DeltaTime() / kGlideSeconds;
-    if (p >= 1) {
-      vehicle->SetPositionAndRotation(target->position(), target->rotation());
-    } else {
-      vehicle->SetRotation(engine::Quat::Lerp(vehicle->rotation(), target->rotation(), p));
-      vehicle->SetPosition(engine::Vec::Lerp(vehicle->position(), target->position(), p));
-    }
+    const float step = engine::Time::DeltaTime();
+    p += step / kGlideSeconds;
+    if (step > 0) GlideStep(*vehicle, *target, p);
     co_await engine::NextFrame();
   }
 }

@@ -43,5 +43,5 @@ void VehicleParkTrigger::DelayOnAction() {
   Gameplay()->CurrentLevel->PlayEndingCam();
   parkingTimer = 0;
   Screens()->StopParkingStatus();
-  if (Parent) Parent->SetActive(false);
+  if (missingMarker_.Check(bool(Parent), *this)) Parent->SetActive(false);
 }

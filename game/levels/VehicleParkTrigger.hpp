@@ -4,6 +4,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/vehicles/MissingReference.hpp"
 
 // The parking zone of a job: glides the vehicle onto its spot on first contact, then fills its
 // bar while a vehicle stays inside; leaving resets the bar. A full bar ends the job, optionally
@@ -31,4 +32,5 @@ private:
   bool isTriggered = false;
   engine::Ref<engine::Transform> target; // the pose the vehicle glides onto, or none
   bool canRun = true;
+  MissingReference missingMarker_{"zone marker (Parent)"};
 };

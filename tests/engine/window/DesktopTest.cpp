@@ -1,8 +1,10 @@
 #include "tests/engine/window/DesktopSupport.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/KeyPointer.hpp"
+#include "engine/window/KeyMap.hpp"
 
 #include <set>
 
@@ -13,6 +15,7 @@ bool Green(Pixel p) { return p.g > p.r + 0.2f && p.g > p.b + 0.2f; }
 bool Blue(Pixel p) { return p.b > 0.5f && p.b > p.r + 0.3f && p.b > p.g + 0.2f; }
 bool Yellow(Pixel p) { return p.r > 0.7f && p.g > 0.6f && p.b < 0.3f; }
 bool Orange(Pixel p) { return p.r > 0.8f && p.g > 0.45f && p.g < 0.9f && p.b < 0.3f; }
+bool Purple(Pixel p) { return p.b > 0.2f && p.b > p.g + 0.1f && p.r > p.g; }
 bool White(Pixel p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; }
 
 } // namespace
@@ -28,6 +31,7 @@ TEST_F(DesktopTest, DrivingFrameShowsVehicleGuideLineMinimapAndControls) {
 
   EXPECT_TRUE(Red(At(frame, 0.5f, 0.62f))) << "the vehicle where the camera looks";
   EXPECT_GT(Count(frame, Yellow), 150) << "the guide line";
+  EXPECT_TRUE(Purple(At(frame, 0.28f, 0.48f))) << "the ramp, a mesh of scene data";
   EXPECT_TRUE(Red(At(frame, 0.86f, 0.19f))) << "the vehicle in the minimap's corner";
   EXPECT_TRUE(Blue(At(frame, 0.86f, 0.9f))) << "the throttle button";
   EXPECT_GT(Count(frame, White), 10) << "the throttle's label";
@@ -104,4 +108,57 @@ TEST_F(DesktopTest, WindowEventsBecomeFocusPauseAndQuitNotices) {
   Push(quit);
   Frames(1);
   EXPECT_TRUE(world->engine().quitRequested());
+}
+
+TEST_F(DesktopTest, TouchScreenFingersAreTouchesOfTheirOwnBesideTheMouse) {
+  Load("Drive");
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    Push(event);
+  };
+  finger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 7002, 0.75f, 0.5f);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 0.5f, 0.5f);
+  Frames(1);
+  ASSERT_EQ(engine::Input::touchCount(), 3);
+  std::vector<engine::Vector2> at;
+  for (int i = 0; i < 3; ++i)
+    at.push_back(engine::Input::GetTouch(i).position);
+  // Display pixels from the bottom-left corner.
+  EXPECT_NE(std::ranges::find(at, engine::Vector2{80, 135}), at.end());
+  EXPECT_NE(std::ranges::find(at, engine::Vector2{240, 90}), at.end());
+  EXPECT_NE(std::ranges::find(at, engine::Vector2{160, 90}), at.end());
+
+  finger(SDL_FINGERUP, 7001, 0.25f, 0.25f);
+  finger(SDL_FINGERUP, 7002, 0.75f, 0.5f);
+  PushMouse(SDL_MOUSEBUTTONUP, 0.5f, 0.5f);
+  Frames(2);
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+
+  // Finger numbers are given out again once lifted.
+  finger(SDL_FINGERDOWN, 7003, 0.5f, 0.5f);
+  Frames(1);
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
+}
+
+TEST(KeyMap, DesktopKeysMapToTheEngineKeys) {
+  struct Case {
+    SDL_Keycode sdl;
+    engine::KeyCode key;
+  };
+  const Case cases[] = {
+      {SDLK_w, engine::KeyCode::W},           {SDLK_a, engine::KeyCode::A},
+      {SDLK_z, engine::KeyCode::Z},           {SDLK_0, engine::KeyCode::Alpha0},
+      {SDLK_9, engine::KeyCode::Alpha9},      {SDLK_F12, engine::KeyCode::F12},
+      {SDLK_UP, engine::KeyCode::UpArrow},    {SDLK_LEFT, engine::KeyCode::LeftArrow},
+      {SDLK_SPACE, engine::KeyCode::Space},   {SDLK_ESCAPE, engine::KeyCode::Escape},
+      {SDLK_RALT, engine::KeyCode::RightAlt}, {SDLK_F13, engine::KeyCode::None},
+      {SDLK_KP_5, engine::KeyCode::None}};
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }

@@ -41,3 +41,12 @@ TEST(Primitives, BuiltInShapesHaveTheirSizesAndOutwardNormals) {
   }
   EXPECT_FALSE(MakePrimitive("Teapot"));
 }
+
+TEST(Primitives, SceneMeshesGetFlatNormalsAndDropTrianglesWithBadIndices) {
+  std::vector<Vector3> vertices{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  auto mesh = MakeMesh(vertices, {0, 1, 2, 0, 1, 7, 2, -1, 0, 0, 1});
+  ASSERT_EQ(mesh.vertices.size(), 3u) << "one whole, valid triangle";
+  for (const auto& v : mesh.vertices)
+    EXPECT_EQ(v.normal, (Vector3{0, 1, 0}));
+  EXPECT_EQ(mesh.vertices[1].uv, (Vector2{0, 1}));
+}

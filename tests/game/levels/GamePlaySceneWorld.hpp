@@ -2,8 +2,12 @@
 // The real "GamePlay" scene from assets/, played headless by scripted touches: the progress
 // record picks the mode and level, the advert facade is a recorder, and the run-long input
 // record starts at zero.
+#include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Fields.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -17,6 +21,8 @@
 #include "game/vehicles/MobileControls.hpp"
 #include "tests/support/TestWorld.hpp"
 
+#include <fmt/format.h>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,13 +64,54 @@ public:
     return done();
   }
 
+  // Career level 1 replaced by one job of a Green vehicle at the origin facing +z, with the
+  // given objects (JSON, ids from 20) under the job; the firing position stands at z 60.
+  // `vehicleType` may go on with further fields of the job, `levelFields` of the level.
+  void PlayOneJob(const std::string& jobObjects, const std::string& vehicleType = "0",
+                  const std::string& levelFields = "") {
+    engine().assets().AddTemplateText("Levels/Career/Level1",
+                                      fmt::format(R"({{"object": {{
+      "id": 1, "name": "TestLevel", "components": [{{"type": "LevelProperties", "fields": {{
+        "Jobs": [{{"ref": 10, "component": "VehicleJobs"}}], "CommonObjects": {{"ref": 2}},
+        "TankSpot": {{"ref": 3}}{}}}}}],
+      "children": [{{"id": 2, "name": "CommonObjects"}},
+        {{"id": 3, "name": "FiringPosition", "position": [0, 0.6, 60]}},
+        {{"id": 10, "name": "Job", "active": false, "components": [{{"type": "VehicleJobs",
+          "fields": {{"SpawnPoint": {{"ref": 11}}, "Tasks": [{{"ParkingPt": {{"ref": 11}}}}],
+            "VehicleType": {}}}}}],
+          "children": [{{"id": 11, "name": "SpawnPoint", "position": [0, 0.55, 0]}}{}]}}]}}}})",
+                                                  levelFields, vehicleType, jobObjects));
+    Play(GameModes::Career, 1);
+  }
+
+  // The "GamePlay" scene as authored, with `change` applied to the fields of its component
+  // `type` (say, another mode for the controller).
+  void PatchScene(const std::string& type, const std::function<void(engine::Json&)>& change) {
+    std::ifstream in(std::string(CONVOY_ASSETS_DIR) + "/scenes/GamePlay.scene.json");
+    engine::Json scene = engine::Json::parse(in);
+    for (engine::Json& object : scene["objects"])
+      for (engine::Json& component : object["components"])
+        if (component["type"] == type) change(component["fields"]);
+    scenes().AddSceneText("GamePlay", scene.dump());
+  }
+
+  // Teleports the active vehicle (a kinematic one follows its transform).
+  static void MoveTo(const engine::Vector3& position) {
+    Vehicle()->transform().SetPosition(position);
+    if (!Vehicle()->rigid->isKinematic()) Vehicle()->rigid->SetVelocity({0, 0, 0});
+  }
+
   static GamePlayHandler& Handler() { return *GamePlayHandler::Instance(); }
   static UIManager& Screens() { return *UIManager::Instance(); }
   static LevelProperties& Level() { return *Handler().CurrentLevel; }
   static CarController* Vehicle() { return Handler().ActiveVehicle(); }
-  static engine::GameObject& Find(const std::string& name) {
-    return *engine::GameObject::Find(name);
+  // The first object of that name, shown or hidden; nullptr when there is none.
+  static engine::GameObject* FindAny(const std::string& name) {
+    for (engine::Transform* t : engine::FindObjectsByType<engine::Transform>(true))
+      if (t->gameObject().name() == name) return &t->gameObject();
+    return nullptr;
   }
+  static engine::GameObject& Find(const std::string& name) { return *FindAny(name); }
   static bool Shown(const std::string& name) {
     engine::GameObject* object = engine::GameObject::Find(name);
     return object && object->activeInHierarchy();
@@ -83,6 +130,36 @@ public:
     Script().TouchUp(0);
     Frame();
     return reached;
+  }
+
+  // Plays the loaded level as a player would: starts from the objective panel, holds the
+  // throttle whenever the pedals are there (every goal of a job lies ahead of its vehicle or,
+  // after a pickup, ahead of its turned vehicle) and shoots once the tank stands at its spot.
+  // Whether the complete panel opened within `seconds`.
+  bool PlayThrough(double seconds) {
+    bool pressed = false;
+    bool shot = false;
+    bool done = RunUntil(
+        [&] {
+          if (CompletePanelOpen()) return true;
+          if (Shown("ObjectivePanel") && !Script().busy()) Script().Tap("ObjectiveStart");
+          if (Shown("Shoot") && !shot && !Script().busy()) {
+            Script().Tap("Shoot");
+            shot = true;
+          }
+          bool drive = ControlsOn() && Shown("ControlsPanel");
+          if (drive != pressed) {
+            if (drive)
+              Script().TouchDown(0, Centre("Throttle"));
+            else
+              Script().TouchUp(0);
+            pressed = drive;
+          }
+          return false;
+        },
+        seconds);
+    if (pressed) Script().TouchUp(0);
+    return done;
   }
 
   static engine::Vector2 Centre(const char* name) {

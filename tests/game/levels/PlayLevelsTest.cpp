@@ -5,6 +5,8 @@
 #include "game/levels/VehicleJobs.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,5 +40,124 @@ TEST_F(PlayLevels, ParkingLevelFromObjectiveToCompletePanel) {
   ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
   EXPECT_EQ(world.Find("CompleteCoins").GetComponent<engine::Text>()->text, "500");
 }
+
+TEST_F(PlayLevels, TwoJobsWithAdvertPopupEndingAndStartCutScenes) {
+  world.Play(GameModes::Career, 2);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  CarController* jeep = world.Vehicle();
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("LoadingAdPopopPanel"); }, 6));
+  ASSERT_TRUE(world.RunUntil([&] { return world.Level().JobIndex() == 1; }, 3 + 2 + 4));
+  EXPECT_EQ(
+      std::count(world.adverts.begin(), world.adverts.end(), "Interstitial GamePlay_JobCompleted"),
+      1);
+  EXPECT_FALSE(jeep->gameObject().activeSelf()); // hidden with its job
+  // The second job's start cut scene holds the spawn for its three seconds.
+  EXPECT_EQ(world.Vehicle(), nullptr);
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Vehicle() != nullptr; }, 3.5));
+  world.Frame();
+  EXPECT_TRUE(world.ControlsOn());
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  EXPECT_EQ(world.Screens().CollectedCoins, 500);
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
+}
+
+TEST_F(PlayLevels, AmbulancePicksUpThePatientsAndDeliversThem) {
+  world.Play(GameModes::Career, 3);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  engine::GameObject& ambulance = world.Vehicle()->gameObject();
+  ASSERT_TRUE(world.DriveUntil([] { return GamePlaySceneWorld::Shown("FadeImage"); }, 30));
+  EXPECT_TRUE(world.ControlsOn()); // nothing freezes an ambulance during the fade
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("DropOff"); }, 4));
+  EXPECT_TRUE(world.Shown("Pickables2"));
+  EXPECT_FALSE(world.Shown("Pickables1"));
+  EXPECT_FALSE(world.Shown("CommonObjects"));
+  EXPECT_LT(engine::Vec::Dot(ambulance.transform().forward(), {0, 0, 1}), -0.9f);
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
+}
+
+TEST_F(PlayLevels, PrisonerTruckGlidesOntoThePickupAndIsReleasedWithThePrisoners) {
+  world.Play(GameModes::Snow, 2);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  CarController& truck = *world.Vehicle();
+  ASSERT_TRUE(world.DriveUntil([&] { return !world.ControlsOn(); }, 30));
+  EXPECT_TRUE(truck.rigid->isKinematic()); // gliding onto the pickup spot
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("DropOff"); }, 3));
+  EXPECT_TRUE(world.ControlsOn());
+  EXPECT_FALSE(truck.rigid->isKinematic());
+  EXPECT_TRUE(world.Shown("Prisoners"));
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
+}
+
+TEST_F(PlayLevels, CarrierDeliversItsDummyCargo) {
+  world.Play(GameModes::Career, 4);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.RunUntil([&] { return world.Level().JobIndex() == 1; }, 5));
+  engine::GameObject& carrier = world.Vehicle()->gameObject();
+  for (const char* cargo : {"JeepSpawnPt", "TankSpawnPt"})
+    EXPECT_EQ(carrier.transform().Find(cargo)->childCount(), 1) << cargo;
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 40));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
+}
+
+TEST_F(PlayLevels, TankLevelEndsWithTheShot) {
+  world.Play(GameModes::Career, 5);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  // The scouting jeep meets a cut scene on the way, which freezes it until the scene ends.
+  ASSERT_TRUE(world.DriveUntil([] { return GamePlaySceneWorld::Shown("CutScene"); }, 20));
+  EXPECT_FALSE(world.ControlsOn());
+  ASSERT_TRUE(world.RunUntil([] { return !GamePlaySceneWorld::Shown("CutScene"); }, 3));
+  EXPECT_TRUE(world.ControlsOn());
+  EXPECT_FALSE(world.Shown("CutSceneProp"));
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.RunUntil([&] { return world.Level().JobIndex() == 1; }, 5));
+
+  ASSERT_TRUE(world.DriveUntil([] { return GamePlaySceneWorld::Shown("FadeImage"); }, 40));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("Shoot"); }, 3));
+  CarController& tank = *world.Vehicle();
+  EXPECT_TRUE(tank.rigid->isKinematic());
+  EXPECT_TRUE(world.Shown("TankScope"));
+  EXPECT_FALSE(world.Shown("ControlsPanel"));
+  EXPECT_TRUE(world.ControlsOn());
+  EXPECT_FALSE(world.CompletePanelOpen());
+
+  world.Script().Tap("Shoot");
+  world.Frames(3);
+  EXPECT_TRUE(world.Shown("HitVFX"));
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 3));
+}
+
+struct LevelCase {
+  GameModes mode;
+  int level;
+};
+
+class EveryLevel : public PlayLevels, public ::testing::WithParamInterface<LevelCase> {};
+
+// The data check's last word: each level as authored plays from its first job to its end.
+TEST_P(EveryLevel, PlaysToTheCompletePanel) {
+  world.Play(GetParam().mode, GetParam().level);
+  EXPECT_TRUE(world.PlayThrough(180));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EveryLevel,
+    ::testing::Values(LevelCase{GameModes::Career, 1}, LevelCase{GameModes::Career, 2},
+                      LevelCase{GameModes::Career, 3}, LevelCase{GameModes::Career, 4},
+                      LevelCase{GameModes::Career, 5}, LevelCase{GameModes::Snow, 1},
+                      LevelCase{GameModes::Snow, 2}, LevelCase{GameModes::Snow, 3},
+                      LevelCase{GameModes::Snow, 4}, LevelCase{GameModes::Snow, 5}),
+    [](const auto& info) {
+      return fmt::format("{}{}", info.param.mode == GameModes::Career ? "Career" : "Snow",
+                         info.param.level);
+    });
 
 } // namespace

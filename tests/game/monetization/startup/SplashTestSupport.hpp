@@ -7,10 +7,12 @@
 #include "game/foundation/RegisterFoundationTypes.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
+#include "game/performance/RegisterPerformanceTypes.hpp"
 #include "sdk/adjust/Adjust.hpp"
 #include "sdk/android/JavaBridge.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
@@ -37,8 +39,10 @@ protected:
     engine::RegisterUiTypes();
     RegisterFoundationTypes();
     RegisterMonetizationAdsTypes();
+    RegisterMonetizationConnectivityTypes();
     RegisterMonetizationConsentTypes();
     RegisterMonetizationStartupTypes();
+    RegisterPerformanceTypes();
     DefaultPreferences::ConnectConsentService();
     ResetProcess();
     engine::Prefs::SetInt("UseLogs", 1);

@@ -1,0 +1,110 @@
+// The gameplay controller and the job sequence in the real "GamePlay" scene: the level's light
+// and season, the snow and minimap riding on the vehicle, the glide, the Home-key skip and the
+// once-only objective and complete panel.
+#include "engine/core/Time.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vec.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "tests/game/levels/GamePlaySceneWorld.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class Controller : public ::testing::Test {
+protected:
+  GamePlaySceneWorld world;
+  engine::ScopedLogCapture log;
+};
+
+struct SeasonCase {
+  GameModes mode;
+  float light;
+  const char* ground; // texture of the shared ground material
+};
+
+class Season : public Controller, public ::testing::WithParamInterface<SeasonCase> {};
+
+// The light follows the mode, the textures the level's weather.
+TEST_P(Season, LightAndEnvironmentFollowTheLevel) {
+  world.Play(GetParam().mode, 1);
+  EXPECT_FLOAT_EQ(world.Find("DirectionalLight").GetComponent<engine::Light>()->intensity,
+                  GetParam().light);
+  EXPECT_EQ(engine::Material::Load("EnvGround")->mainTexture()->name(), GetParam().ground);
+  EXPECT_FALSE(world.Shown("SnowParticle")); // "GamePlay" is a Career-mode scene
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Season,
+                         ::testing::Values(SeasonCase{GameModes::Career, 1.5f, "Ground_Summer"},
+                                           SeasonCase{GameModes::Snow, 0.75f, "Ground_Winter"}));
+
+TEST_F(Controller, ASnowModeSceneCarriesTheSnowAndEveryJobTheMinimapOnTheVehicle) {
+  world.PatchScene("GamePlayHandler", [](engine::Json& f) { f["Modeselction"] = 1; });
+  world.Play(GameModes::Snow, 1);
+  engine::Transform& vehicle = world.Vehicle()->transform();
+  EXPECT_TRUE(world.Shown("SnowParticle"));
+  EXPECT_EQ(world.Find("SnowParticle").transform().parent(), &vehicle);
+  engine::Transform& camera = world.Find("MiniMapCamera").transform();
+  EXPECT_EQ(camera.parent(), &vehicle);
+  EXPECT_TRUE(world.Shown("MiniMapCamera"));
+  EXPECT_NEAR(engine::Vec::Dot(camera.forward(), vehicle.up()), -1, 1e-4); // straight down
+  EXPECT_EQ(world.Find("MiniMapArrow").transform().parent(), &vehicle);
+}
+
+// Also a glide already under way waits: a step of no time leaves the pose alone.
+TEST_F(Controller, TheGlideStandsStillWhileTheGameIsPaused) {
+  world.Play(GameModes::Career, 1);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  engine::GameObject& target = world.Create("Target");
+  target.transform().SetPosition({5, 0.55f, 10});
+  engine::Time::SetTimeScale(0);
+  world.Frame();
+  const engine::Vector3 from = world.Vehicle()->transform().position();
+  world.Handler().ParkVehicleOnTarget(&target.transform());
+  world.RunSeconds(2);
+  EXPECT_EQ(world.Vehicle()->transform().position(), from);
+  EXPECT_FALSE(world.ControlsOn());
+  engine::Time::SetTimeScale(1);
+  world.RunSeconds(0.8);
+  EXPECT_EQ(world.Vehicle()->transform().position(), target.transform().position());
+  EXPECT_TRUE(world.Vehicle()->rigid->isKinematic()); // the glide releases nothing
+}
+
+// A developer skip kept in the game: the next job starts, the old vehicle stays where it was.
+TEST_F(Controller, TheHomeKeySkipsTheJobAndLeavesItsVehicleStanding) {
+  world.Play(GameModes::Career, 4);
+  CarController* first = world.Vehicle();
+  world.Script().PressKey(engine::KeyCode::Home);
+  world.Frames(2);
+  EXPECT_EQ(world.Level().JobIndex(), 1);
+  EXPECT_TRUE(first->gameObject().activeSelf());
+  EXPECT_NE(world.Vehicle(), first);
+}
+
+TEST_F(Controller, TheObjectiveShowsOnceAndTheCompletePanelOpensOnce) {
+  world.Play(GameModes::Career, 2);
+  EXPECT_EQ(world.Find("ObjectiveText").GetComponent<engine::Text>()->text,
+            "Park the jeep, then bring the officers' car to its bay.");
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  world.Script().PressKey(engine::KeyCode::Home);
+  world.RunSeconds(4); // the second job's start cut scene
+  ASSERT_NE(world.Vehicle(), nullptr);
+  EXPECT_FALSE(world.Shown("ObjectivePanel"));
+  EXPECT_TRUE(world.ControlsOn());
+
+  world.Script().PressKey(engine::KeyCode::Home);
+  world.Frames(2);
+  ASSERT_TRUE(world.CompletePanelOpen());
+  world.Screens().CollectedCoins = 1000;
+  world.Script().PressKey(engine::KeyCode::Home); // a second completion call
+  world.Frames(2);
+  world.Screens().LevelCompletePopup(0); // and the tank shot's
+  EXPECT_EQ(world.Find("CompleteCoins").GetComponent<engine::Text>()->text, "0");
+  EXPECT_TRUE(world.Shown("RccCam"));
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The mission triggers' rules in the real "GamePlay" scene: a level of one job whose vehicle is
+// moved into and out of each trigger.
+#include "engine/core/Time.hpp"
+#include "engine/math/Quat.hpp"
+#include "engine/math/Vec.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/levels/VehicleParkTrigger.hpp"
+#include "tests/game/levels/GamePlaySceneWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using engine::Vector3;
+
+// A 6 x 3 x 8 m zone at z 30 with its marker and, unless left out, a glide target in its middle.
+std::string Zone(bool target = true, bool interstitial = false) {
+  return fmt::format(R"(, {{"id": 20, "name": "Zone", "position": [0, 0, 30], "components": [
+      {{"type": "BoxCollider", "fields": {{"isTrigger": true, "size": [6, 3, 8], "center": [0, 1.5, 0]}}}},
+      {{"type": "VehicleParkTrigger", "fields": {{"Parent": {{"ref": 21}},
+        "showInterstitial": {}{}}}}}],
+    "children": [{{"id": 21, "name": "Marker"}}, {{"id": 22, "name": "Target", "position": [0, 0.55, 1]}}]}})",
+                     interstitial, target ? R"(, "target": {"ref": 22})" : "");
+}
+
+class Triggers : public ::testing::Test {
+protected:
+  GamePlaySceneWorld world;
+  engine::ScopedLogCapture log;
+
+  static float Bar() {
+    return GamePlaySceneWorld::Find("ParkingIndication").GetComponent<engine::Image>()->fillAmount;
+  }
+  static bool BarShown() { return GamePlaySceneWorld::Shown("ParkingIndication"); }
+  static bool Ended() { return !GamePlaySceneWorld::Vehicle()->gameObject().activeSelf(); }
+  static float Timer() {
+    return GamePlaySceneWorld::Find("Zone").GetComponent<VehicleParkTrigger>()->parkingTimer;
+  }
+};
+
+TEST_F(Triggers, ParkingGlidesOntoTheTargetAndCompletesAfterAFourSecondHold) {
+  world.PlayOneJob(Zone());
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 27});
+  world.Frames(3); // entered, then the first stay report
+  EXPECT_FALSE(world.ControlsOn());
+  EXPECT_TRUE(world.Vehicle()->rigid->isKinematic());
+  world.RunSeconds(0.8);
+  EXPECT_LT(engine::Vec::Distance(world.Vehicle()->transform().position(), {0, 0.55f, 31}), 1e-4f);
+  world.RunSeconds(3.0);
+  EXPECT_TRUE(BarShown());
+  EXPECT_NEAR(Bar(), 3.8 / 4, 0.02);
+  EXPECT_FALSE(Ended());
+  world.RunSeconds(0.3);
+  EXPECT_TRUE(Ended()); // no advert popup: the ending follows at once
+  EXPECT_FALSE(BarShown());
+  EXPECT_FALSE(world.Shown("Marker"));
+  EXPECT_TRUE(world.CompletePanelOpen()); // the only job
+}
+
+TEST_F(Triggers, LeavingEmptiesTheBarAndReenteringFillsItAgainWithoutASecondGlide) {
+  world.PlayOneJob(Zone());
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 30});
+  world.RunSeconds(2);
+  EXPECT_GT(Bar(), 0.4f);
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 10});
+  world.Frames(3);
+  EXPECT_FALSE(BarShown());
+  EXPECT_EQ(Bar(), 0);
+  EXPECT_EQ(Timer(), 0);
+  GamePlaySceneWorld::MoveTo({2, 0.55f, 28});
+  world.RunSeconds(1);
+  EXPECT_NEAR(Timer(), 0.25, 0.02);                                // from zero again
+  EXPECT_NEAR(world.Vehicle()->transform().position().x, 2, 1e-4); // where it was put
+}
+
+TEST_F(Triggers, AZoneWithoutTargetLeavesTheVehicleFreeAndStillCounts) {
+  world.PlayOneJob(Zone(false));
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 30});
+  world.RunSeconds(2);
+  EXPECT_TRUE(world.ControlsOn());
+  EXPECT_FALSE(world.Vehicle()->rigid->isKinematic());
+  EXPECT_NEAR(Timer(), 0.5, 0.03);
+}
+
+// The popup counts unscaled time: paused, it still ends the job after two seconds.
+TEST_F(Triggers, WithTheAdvertPopupTheJobEndsOnceTwoSecondsLaterEvenWhilePaused) {
+  world.PlayOneJob(Zone(true, true));
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 30});
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("LoadingAdPopopPanel"); }, 5));
+  const float bar = Bar();
+  engine::Time::SetTimeScale(0);
+  world.RunSeconds(1.9);
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Bar(), bar); // the bar stays at its last fill
+  world.RunSeconds(0.2);
+  EXPECT_TRUE(Ended());
+  EXPECT_FALSE(world.Shown("LoadingAdPopopPanel"));
+  EXPECT_EQ(
+      std::count(world.adverts.begin(), world.adverts.end(), "Interstitial GamePlay_JobCompleted"),
+      1);
+  engine::Time::SetTimeScale(1);
+}
+
+TEST_F(Triggers, ACheckpointSoundsAndHidesOnTheFirstVehicle) {
+  world.PlayOneJob(R"(, {"name": "Checkpoint", "position": [0, 0, 20], "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 1], "center": [0, 1.5, 0]}},
+      {"type": "Checkpoint"}]})");
+  world.Frames(4);
+  EXPECT_TRUE(world.Shown("Checkpoint"));
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  world.Frames(2);
+  EXPECT_FALSE(world.Shown("Checkpoint"));
+}
+
+TEST_F(Triggers, ABarrierLiftsWhileAVehicleIsUnderItAndComesDownWhenItLeaves) {
+  world.PlayOneJob(R"(, {"name": "Checkpost", "position": [0, 0, 20], "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 4], "center": [0, 1.5, 0]}},
+      {"type": "Checkpost", "fields": {"BarierStick": {"ref": 20}}}],
+    "children": [{"id": 20, "name": "BarierStick", "position": [3, 1.2, 0]}]})");
+  auto arm = [] {
+    return engine::Quat::EulerAngles(
+        GamePlaySceneWorld::Find("BarierStick").transform().localRotation());
+  };
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  world.RunSeconds(0.85);
+  EXPECT_NEAR(arm().z, 285, 0.1); // -75 degrees
+  world.RunSeconds(3);
+  EXPECT_NEAR(arm().z, 285, 0.1); // stays open over a vehicle that stopped
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 0});
+  world.RunSeconds(0.5);
+  EXPECT_GT(arm().z, 290);
+  world.RunSeconds(0.6);
+  EXPECT_NEAR(std::fmod(arm().z + 180, 360) - 180, 0, 0.1);
+}
+
+class CoinPack : public Triggers, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CoinPack, AddsFiveHundredOnceWithTheEffectOnlyWhenTheProfileSpawnsParticles) {
+  world.particles = GetParam();
+  world.PlayOneJob(R"(, {"id": 20, "name": "CoinPack", "position": [0, 0, 20], "components": [
+      {"type": "CapsuleCollider", "fields": {"isTrigger": true, "radius": 2, "height": 4, "center": [0, 2, 0]}},
+      {"type": "CollectCoins", "fields": {"capsuleCollider": {"ref": 20, "component": "CapsuleCollider"},
+        "toActivate": {"ref": 21}, "toDeactivate": {"ref": 22}}}],
+    "children": [{"id": 21, "name": "Effect", "active": false}, {"id": 22, "name": "Coins"}]})");
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  world.Frames(4);
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 0});
+  world.Frames(4);
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  world.Frames(4);
+  EXPECT_EQ(world.Screens().CollectedCoins, 500);
+  EXPECT_FALSE(world.Shown("Coins"));
+  EXPECT_EQ(world.Shown("Effect"), GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Profile, CoinPack, ::testing::Bool());
+
+// Each shot press shows the hit and burns the second material of the target tank, again and
+// again.
+TEST_F(Triggers, TheTargetTankShowsItsHitOnEveryShot) {
+  world.PlayOneJob(R"(, {"id": 20, "name": "EnemyTank", "position": [0, 0, 60], "components": [
+      {"type": "MeshRenderer", "fields": {"sharedMaterials": ["EnemyTankHull", "EnemyTank"]}},
+      {"type": "EnemyTankDestroy", "fields": {"VFX": {"ref": 21},
+        "renderer": {"ref": 20, "component": "MeshRenderer"}, "color": [0.1, 0.1, 0.1, 1]}}],
+    "children": [{"id": 21, "name": "HitVFX", "active": false}]})");
+  auto& renderer = *world.Find("EnemyTank").GetComponent<engine::MeshRenderer>();
+  auto& vfx = world.Find("HitVFX");
+  world.Screens().SetActive_ShootTankBtn(true);
+  world.Frames(2);
+  EXPECT_FALSE(vfx.activeSelf());
+  for (int shot = 0; shot < 2; ++shot) {
+    vfx.SetActive(false);
+    GamePlaySceneWorld::Script().Tap("Shoot");
+    world.Frames(3);
+    EXPECT_TRUE(vfx.activeSelf()) << shot;
+  }
+  EXPECT_FLOAT_EQ(renderer.materials()[1]->color.r, 0.1f);
+  EXPECT_FLOAT_EQ(engine::Material::Load("EnemyTank")->color.r, 0.35f); // the shared one stays
+}
+
+} // namespace
