@@ -9,8 +9,6 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <type_traits>
 
 namespace engine {
 
@@ -24,26 +22,42 @@ const std::vector<UiElement>& UiLayout::Update(std::vector<Ref<Canvas>>& canvase
   return elements_;
 }
 
-// Nodes are replayed in visiting order, so each object is reached only after its parent's
-// children were matched by instance id: a destroyed or replaced object stops the replay before
-// anything of it is read.
+// Nodes are compared in visiting order, so each object is reached only after its parent's
+// children were matched by instance id: a destroyed or replaced object stops the comparison
+// before anything of it is read.
 bool UiLayout::Replays() {
-  replaying_ = true;
-  replayed_ = 0;
-  bool same = SignRoots() &&
-              std::ranges::all_of(nodes_, [&](const Node& node) { return Sign(node); }) &&
-              replayed_ == tape_.size();
-  replaying_ = false;
-  return same;
+  SeeRoots(rootsNow_);
+  if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
+  if (rootsNow_ != rootsSeen_) return false;
+  return std::ranges::all_of(nodes_, [&](const Node& node) { return Replays(node); });
+}
+
+bool UiLayout::Replays(const Node& node) const {
+  const GameObject& object = *node.object;
+  if (object.activeSelf() != node.inputs.active) return false;
+  if (!node.inputs.active) return true;
+  const Parts& parts = *node.parts;
+  if (!parts.Matches(object) || Read(node) != node.inputs) return false;
+  if (!node.inputs.shown) return true;
+  const int* mark = marks_.data() + node.marks;
+  for (const auto& drawn : parts.graphics)
+    if (*mark++ != drawn.graphic->enabled()) return false;
+  const auto& children = object.transform().children();
+  if (*mark++ != static_cast<int>(children.size())) return false;
+  for (const Transform* child : children)
+    if (*mark++ != child->gameObject().GetInstanceID()) return false;
+  return true;
 }
 
 void UiLayout::Build() {
   ++builds_;
-  tape_.clear();
+  screenWidth_ = Display::Width();
+  screenHeight_ = Display::Height();
+  std::swap(rootsSeen_, rootsNow_);
   nodes_.clear();
+  marks_.clear();
   elements_.clear();
   sources_.clear();
-  SignRoots();
   for (Canvas* root : roots_)
     Walk(root->transform(), RectTransform::SpaceOf(root->transform()), 1, true);
   PruneParts();
@@ -53,15 +67,13 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
                     bool isRoot) {
   GameObject& object = transform.gameObject();
   const Parts* parts = object.activeSelf() ? &PartsOf(object) : nullptr;
-  nodes_.push_back({&object, parts, isRoot});
-  Sign(nodes_.back());
-  if (!parts) return;
+  Node node{&object, parts, isRoot, {}, marks_.size()};
+  if (parts) node.inputs = Read(node);
+  nodes_.push_back(node);
+  if (!parts || !node.inputs.shown) return;
+  Mark(node);
   RectTransform::Space space = parent;
-  if (!isRoot) {
-    // A nested canvas switched off hides its branch, as a root one does.
-    if (parts->canvas && !parts->canvas->enabled()) return;
-    if (parts->rect) space = parts->rect->Place(parent);
-  }
+  if (!isRoot && parts->rect) space = parts->rect->Place(parent);
   if (parts->group) alpha *= parts->group->alpha;
   for (const auto& drawn : parts->graphics) {
     if (!drawn.graphic->enabled()) continue;
@@ -70,6 +82,39 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
   }
   for (const Transform* child : transform.children())
     Walk(*child, space, alpha, false);
+}
+
+// The inputs of an active object; a nested canvas switched off hides its branch, as a root one
+// does.
+UiLayout::Inputs UiLayout::Read(const Node& node) {
+  const Parts& parts = *node.parts;
+  Inputs inputs;
+  inputs.active = true;
+  if (node.isRoot) return inputs;
+  if (parts.canvas) inputs.shown = parts.canvas->enabled();
+  if (parts.rect) {
+    const RectTransform& rect = *parts.rect;
+    const Vector3& scale = rect.transform().localScale();
+    inputs.anchorMin = rect.anchorMin;
+    inputs.anchorMax = rect.anchorMax;
+    inputs.pivot = rect.pivot;
+    inputs.position = rect.anchoredPosition;
+    inputs.size = rect.sizeDelta;
+    inputs.scale = {scale.x, scale.y};
+  }
+  if (parts.group) inputs.alpha = parts.group->alpha;
+  return inputs;
+}
+
+// What a shown object's graphics and children were: which graphics were on, and the children's
+// instance ids in order.
+void UiLayout::Mark(const Node& node) {
+  for (const auto& drawn : node.parts->graphics)
+    marks_.push_back(drawn.graphic->enabled());
+  const auto& children = node.object->transform().children();
+  marks_.push_back(static_cast<int>(children.size()));
+  for (const Transform* child : children)
+    marks_.push_back(child->gameObject().GetInstanceID());
 }
 
 bool UiLayout::Parts::Matches(const GameObject& object) const {
@@ -105,56 +150,10 @@ void UiLayout::PruneParts() {
   std::erase_if(parts_, [&](const auto& entry) { return entry.second.usedBy != builds_; });
 }
 
-bool UiLayout::SignRoots() {
-  if (!Put(Display::Width()) || !Put(Display::Height()) || !Put(roots_.size())) return false;
-  return std::ranges::all_of(roots_, [&](const Canvas* root) {
-    return Put(root->GetInstanceID()) && Put(root->scaleFactor());
-  });
-}
-
-bool UiLayout::Sign(const Node& node) {
-  const GameObject& object = *node.object;
-  if (!Put(object.activeSelf())) return false;
-  if (!object.activeSelf()) return true;
-  const Parts& parts = *node.parts;
-  if (!parts.Matches(object)) return false;
-  if (!node.isRoot && parts.canvas) {
-    const bool shown = parts.canvas->enabled();
-    if (!Put(shown)) return false;
-    if (!shown) return true;
-  }
-  if (!node.isRoot && parts.rect && !SignRect(*parts.rect)) return false;
-  if (parts.group && !Put(parts.group->alpha)) return false;
-  for (const auto& drawn : parts.graphics)
-    if (!Put(drawn.graphic->enabled())) return false;
-  const auto& children = object.transform().children();
-  if (!Put(children.size())) return false;
-  return std::ranges::all_of(
-      children, [&](const Transform* child) { return Put(child->gameObject().GetInstanceID()); });
-}
-
-bool UiLayout::SignRect(const RectTransform& rect) {
-  const Vector3& scale = rect.transform().localScale();
-  return Put(rect.anchorMin) && Put(rect.anchorMax) && Put(rect.pivot) &&
-         Put(rect.anchoredPosition) && Put(rect.sizeDelta) && Put(scale.x) && Put(scale.y);
-}
-
-// Floats are compared by their bits: any change at all builds anew.
-template <class T> bool UiLayout::Put(T value) {
-  if constexpr (std::is_same_v<T, Vector2>)
-    return Put(value.x) && Put(value.y);
-  else if constexpr (std::is_floating_point_v<T>)
-    return Word(std::bit_cast<uint32_t>(value));
-  else
-    return Word(static_cast<uint32_t>(value));
-}
-
-bool UiLayout::Word(uint32_t word) {
-  if (!replaying_) {
-    tape_.push_back(word);
-    return true;
-  }
-  return replayed_ < tape_.size() && tape_[replayed_++] == word;
+void UiLayout::SeeRoots(std::vector<RootSeen>& seen) const {
+  seen.clear();
+  for (const Canvas* root : roots_)
+    seen.push_back({root->GetInstanceID(), root->scaleFactor()});
 }
 
 } // namespace engine

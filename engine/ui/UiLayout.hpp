@@ -3,7 +3,6 @@
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
 
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +26,10 @@ struct UiElement {
 };
 
 // The layout of the enabled canvases, kept from one use to the next and shared by hit tests
-// and drawing. Each use first replays what the last build read (the screen size, the root
+// and drawing. Each use first compares what the last build read (the screen size, the root
 // canvases, and per object its activation, components, canvas switch, rectangle, scale, group
-// alpha, graphics switched on and children) against the live objects, and builds anew only when
-// something differs. A replay costs a comparison per input; a build also finds components and
+// alpha, graphics switched on and children) with the live objects, and builds anew only when
+// something differs. The comparison costs a read per input; a build also finds components and
 // places every rectangle.
 class UiLayout {
 public:
@@ -69,35 +68,48 @@ private:
     size_t usedBy = 0; // the last build that visited the object
     bool Matches(const GameObject& object) const;
   };
+  // What an object's place in the layout depends on, beyond its components and children.
+  struct Inputs {
+    bool active = false;
+    bool shown = true; // not a nested canvas switched off
+    Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
+    float alpha = 1;
+    bool operator==(const Inputs&) const = default;
+  };
   // An object the last build visited, in visiting order; inactive ones have no parts.
   struct Node {
     GameObject* object;
     const Parts* parts;
     bool isRoot;
+    Inputs inputs;
+    size_t marks; // where its graphics' switches and its children's ids start in marks_
+  };
+  // A root canvas as the last build saw it.
+  struct RootSeen {
+    int id;
+    float scale;
+    bool operator==(const RootSeen&) const = default;
   };
 
   bool Replays();
+  bool Replays(const Node& node) const;
   void Build();
   void Walk(const Transform& transform, const RectTransform::Space& parent, float alpha,
             bool isRoot);
   const Parts& PartsOf(GameObject& object);
   void PruneParts();
-  // The inputs of the root canvases and of one node, in a fixed order; while replaying, false
-  // at the first that differs. A node's components are matched before its parts are read.
-  bool SignRoots();
-  bool Sign(const Node& node);
-  bool SignRect(const RectTransform& rect);
-  template <class T> bool Put(T value);
-  bool Word(uint32_t word);
+  void SeeRoots(std::vector<RootSeen>& seen) const;
+  static Inputs Read(const Node& node);
+  void Mark(const Node& node);
 
   std::vector<Canvas*> roots_;
+  std::vector<RootSeen> rootsSeen_, rootsNow_;
+  int screenWidth_ = 0, screenHeight_ = 0;
   std::vector<Node> nodes_;
+  std::vector<int> marks_;
   std::vector<UiElement> elements_;
   std::vector<Source> sources_;
   std::unordered_map<const GameObject*, Parts> parts_;
-  std::vector<uint32_t> tape_; // the inputs the last build read
-  size_t replayed_ = 0;        // words of the tape matched so far while replaying
-  bool replaying_ = false;
   size_t builds_ = 0;
 };
 
