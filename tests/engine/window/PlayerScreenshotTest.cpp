@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 #include <stb/stb_image.h>
 #include <string>
@@ -30,8 +32,12 @@ protected:
     std::string command = "LSAN_OPTIONS=suppressions='" CONVOY_TEST_SOURCE_DIR "/lsan.supp' " +
                           std::string(CONVOY_PLAYER) +
                           " --assets '" CONVOY_TEST_DATA_DIR "/window' --data-dir '" +
-                          (dir / "data").string() + "' " + arguments + " >/dev/null 2>&1";
-    return WEXITSTATUS(std::system(command.c_str()));
+                          (dir / "data").string() + "' " + arguments + " >'" +
+                          (dir / "player.out").string() + "' 2>&1";
+    const int status = WEXITSTATUS(std::system(command.c_str()));
+    // What the player said is the only clue to an unexpected exit (a sanitizer report, say).
+    if (status != 0) std::cerr << std::ifstream(dir / "player.out").rdbuf();
+    return status;
   }
 
   fs::path dir;
