@@ -168,7 +168,12 @@ Engine::~Engine() {
   DestroyAll();
   routines_.Clear();
   systems_.clear();
+  // Modules go before what they serve can: whatever is destroyed after this point (a module, or
+  // a template the asset database holds) finds no module instead of a freed one.
+  auto modules = std::move(modules_);
   modules_.clear();
+  moduleSlots_.clear();
+  modules.clear();
   scenes_.reset();
   assets_.reset();
   current = nullptr;
