@@ -19,10 +19,12 @@
 #include "game/monetization/ads/AdPanelView.hpp"
 #include "game/monetization/ads/AdsManager.hpp"
 #include "game/monetization/ads/RegisterMonetizationAdsTypes.hpp"
+#include "game/monetization/analytics/AnalyticsManager.hpp"
 #include "game/monetization/analytics/RegisterMonetizationAnalyticsTypes.hpp"
 #include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
+#include "game/monetization/rating/LevelRatingPrompt.hpp"
 #include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
@@ -45,23 +47,43 @@ std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
 
-// The levels reach the run's advert facade and the device profile through their own interface.
+// The levels reach the run's advert facade, analytics, remote settings, rating prompt and the
+// device profile through their own interface. A run without the facade says so and goes on.
+AdsManager* LevelFacade(const char* call) {
+  AdsManager* facade = AdsManager::Instance().Get();
+  if (!facade)
+    engine::Log::Warning(fmt::format("levels: no AdsManager in this run; {} skipped", call));
+  return facade;
+}
+
 void LinkLevelAdverts() {
-  auto ads = [](void (AdsManager::*call)()) {
-    return [call] {
-      if (engine::Ref<AdsManager> facade = AdsManager::Instance()) (facade.Get()->*call)();
+  auto ads = [](void (AdsManager::*call)(), const char* name) {
+    return [call, name] {
+      if (AdsManager* facade = LevelFacade(name)) (facade->*call)();
     };
   };
   LevelServices::Install({
-      .ShowBanner = ads(&AdsManager::ShowBanner),
-      .HideBanner = ads(&AdsManager::HideBanner),
-      .ShowMREC = ads(&AdsManager::ShowMREC),
-      .HideMREC = ads(&AdsManager::HideMREC),
+      .ShowBanner = ads(&AdsManager::ShowBanner, "ShowBanner"),
+      .HideBanner = ads(&AdsManager::HideBanner, "HideBanner"),
+      .ShowMREC = ads(&AdsManager::ShowMREC, "ShowMREC"),
+      .HideMREC = ads(&AdsManager::HideMREC, "HideMREC"),
       .ShowInterstitial =
           [](const std::string& placement) {
-            if (engine::Ref<AdsManager> facade = AdsManager::Instance())
+            if (AdsManager* facade = LevelFacade("ShowInterstitial"))
               facade->ShowInterstitial(placement);
           },
+      .ShowRewarded =
+          [](LevelServices::Action reward, const std::string& placement) {
+            if (AdsManager* facade = LevelFacade("ShowRewarded"))
+              facade->ShowRewarded(std::move(reward), placement);
+          },
+      .ReportGameData =
+          [](const std::vector<std::string>& data) {
+            AnalyticsManager::ReportCustomEvent(AnalyticsType::GameData, data);
+          },
+      .CareerLevelsToPlay = [] { return AdsManager::RemoteSettings().CareerLevelsToPlay; },
+      .SnowLevelsToPlay = [] { return AdsManager::RemoteSettings().SnowLevelsToPlay; },
+      .ShowRatingPrompt = ShowLevelRatingPrompt,
       .SpawnParticles = [] { return PerformanceSettings::CurrentProfile.SpawnParticles; },
   });
 }

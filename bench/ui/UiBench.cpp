@@ -1,11 +1,13 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventHandlers.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -111,6 +113,89 @@ void BM_DrawCanvas(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 BENCHMARK(BM_DrawCanvas);
+
+constexpr int kPanels = 20;
+constexpr int kButtonsPerPanel = 7; // each with a label: 300 rects in all
+
+// A rectangle at a place in its parent (pixels from the lower-left corner).
+RectTransform& Place(GameObject& object, Transform& parent, Rect at) {
+  object.transform().SetParent(&parent, false);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.anchoredPosition = {at.x, at.y};
+  rect.sizeDelta = {at.width, at.height};
+  return rect;
+}
+
+// A menu screen of 300 rectangles (panels of labelled buttons) under one canvas, a finger held
+// on one of its buttons, and whole engine frames: input, the UI step, presentation.
+struct MenuRig {
+  MenuRig() {
+    world.Spawn<EventSystem>("EventSystem");
+    auto& canvas = world.Spawn<Canvas>("Canvas");
+    for (int p = 0; p < kPanels; ++p) {
+      auto& panel = world.Create("Panel");
+      Place(panel, canvas.transform(), {(p % 5) * 380.0f, (p / 5) * 270.0f, 370, 260});
+      panel.AddComponent<Image>().sprite = "Panel";
+      for (int b = 0; b < kButtonsPerPanel; ++b)
+        AddButton(panel, b);
+    }
+    Input::Script().TouchDown(0, {60, 20});
+    world.Frame();
+  }
+  void AddButton(GameObject& panel, int index) {
+    auto& button = world.Create("Button");
+    buttons.push_back(&Place(button, panel.transform(), {10, 10 + index * 35.0f, 350, 30}));
+    button.AddComponent<Image>().sprite = "Button";
+    button.AddComponent<Button>();
+    auto& label = world.Create("Label");
+    Place(label, button.transform(), {0, 0, 350, 30});
+    auto& text = label.AddComponent<Text>();
+    text.text = "<color=#FFCC00>Job</color> 12";
+    text.raycastTarget = false;
+    labels.push_back(&text);
+  }
+  // Runs the benchmark's frames, `change` before each, and reports layout passes per frame.
+  template <class Change> void Run(benchmark::State& state, Change change) {
+    UiSystem& ui = UiSystem::Current();
+    const auto passes = ui.layoutPasses();
+    long frame = 0;
+    for (auto _ : state) {
+      change(++frame);
+      world.Frame();
+    }
+    state.counters["layouts/frame"] = benchmark::Counter(
+        static_cast<double>(ui.layoutPasses() - passes) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+  }
+
+  TestWorld world;
+  std::vector<RectTransform*> buttons;
+  std::vector<Text*> labels;
+};
+
+// Nothing on the screen changes: the layout of the previous frame serves hit tests and drawing.
+void BM_MenuFrameUnchanged(benchmark::State& state) {
+  MenuRig rig;
+  rig.Run(state, [](long) {});
+}
+BENCHMARK(BM_MenuFrameUnchanged);
+
+// One button slides every frame (a menu animation): one new layout a frame.
+void BM_MenuFrameOneRectMoves(benchmark::State& state) {
+  MenuRig rig;
+  rig.Run(state, [&](long frame) {
+    rig.buttons[frame % rig.buttons.size()]->anchoredPosition.x = static_cast<float>(frame % 1000);
+  });
+}
+BENCHMARK(BM_MenuFrameOneRectMoves);
+
+// A label counts down every frame (a timer): drawn anew, laid out as before.
+void BM_MenuFrameOneTextChanges(benchmark::State& state) {
+  MenuRig rig;
+  rig.Run(state, [&](long frame) { rig.labels[0]->text = std::to_string(frame % 100); });
+}
+BENCHMARK(BM_MenuFrameOneTextChanges);
 
 } // namespace
 

@@ -159,6 +159,10 @@ void PhysicsScene::Listen(Transform& transform) {
   if (transform.listener == this) return;
   transform.listener = this;
   transform.hasChanged = false; // the collider is being looked at now
+  // Objects of unloaded scenes leave empty handles; dropping them now and then keeps the list
+  // as long as the live ones, at a constant cost per addition.
+  if (listened.size() >= 2 * colliders.size() + 64)
+    std::erase_if(listened, [](auto& handle) { return !handle->object; });
   listened.push_back(transform.gameObject().HandleCell());
 }
 

@@ -36,6 +36,7 @@ void ThirdPersonCharacter::Awake() {
   }
   // It walks at the speed it sets: the ground must not drag at its feet.
   capsule_->friction = 0;
+  capsule_->ShapeChanged();
 }
 
 void ThirdPersonCharacter::FixedUpdate() {

@@ -4,7 +4,6 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -25,41 +24,38 @@ std::optional<Vector2> LocateObject(const std::string& name) {
 
 // A button tints the graphics on its own object: pressed while a pointer holds it, greyed out
 // while it is not interactable.
-Color ButtonTint(const GameObject& object) {
-  auto* button = object.GetComponent<Button>();
+Color ButtonTint(const Button* button, const EventSystem* events) {
   if (!button || !button->enabled()) return {1, 1, 1, 1};
   if (!button->interactable) return button->disabledColor;
-  EventSystem* events = EventSystem::current();
-  return events && events->IsPressing(object) ? button->pressedColor : Color{1, 1, 1, 1};
+  return events && events->IsPressing(button->gameObject()) ? button->pressedColor
+                                                            : Color{1, 1, 1, 1};
 }
 
-UiDraw DrawOf(const UiElement& element) {
-  const Graphic& graphic = *element.graphic;
-  UiDraw draw;
-  draw.object = graphic.gameObject().name();
-  draw.rect = element.rect;
-  draw.unit = element.unit;
-  draw.color = graphic.color * ButtonTint(graphic.gameObject());
-  draw.color.a *= element.alpha;
-  if (auto* image = dynamic_cast<const Image*>(&graphic)) {
-    draw.sprite = image->sprite;
-    draw.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
-    draw.imageType = static_cast<int>(image->type);
-    draw.fillMethod = static_cast<int>(image->fillMethod);
-    draw.fillOrigin = image->fillOrigin;
-    draw.fillClockwise = image->fillClockwise;
-  } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
-    draw.kind = UiDraw::Kind::Text;
-    draw.text = text->shownText();
-    draw.fontSize = text->fontSize;
-    draw.alignment = text->alignment;
-    draw.font = text->font;
-    draw.wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap;
-    draw.runs = text->shownRuns();
-    for (auto& run : draw.runs)
-      run.color = run.color * ButtonTint(graphic.gameObject()) * Color{1, 1, 1, element.alpha};
+// The fields of a drawing that only an image has, or their defaults for other graphics.
+void DrawImage(UiDraw& draw, const Image* image) {
+  if (!image) {
+    draw.sprite.clear();
+    draw.fillAmount = 1;
+    draw.imageType = draw.fillMethod = draw.fillOrigin = 0;
+    draw.fillClockwise = true;
+    return;
   }
-  return draw;
+  draw.sprite = image->sprite;
+  draw.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+  draw.imageType = static_cast<int>(image->type);
+  draw.fillMethod = static_cast<int>(image->fillMethod);
+  draw.fillOrigin = image->fillOrigin;
+  draw.fillClockwise = image->fillClockwise;
+}
+
+// The fields of a drawing that only a text has, at their defaults.
+void ClearText(UiDraw& draw) {
+  draw.text.clear();
+  draw.fontSize = 0;
+  draw.alignment = TextAnchor::UpperLeft;
+  draw.font.clear();
+  draw.wrap = true;
+  draw.runs.clear();
 }
 
 } // namespace
@@ -91,70 +87,9 @@ EventSystem* UiSystem::currentEventSystem() {
   return eventSystems_.empty() ? nullptr : eventSystems_.front().Get();
 }
 
-bool UiSystem::Parts::Valid(const GameObject& o) const {
-  if (object.Get() != &o || o.components().size() != componentCount) return false;
-  return std::ranges::all_of(found, [](const Ref<Component>& c) { return bool(c); });
-}
-
-const UiSystem::Parts& UiSystem::PartsOf(GameObject& object) {
-  Parts& parts = parts_[&object];
-  if (parts.Valid(object)) return parts;
-  parts = Parts{};
-  parts.object = &object;
-  parts.componentCount = object.components().size();
-  auto keep = [&](auto* component) {
-    if (component) parts.found.emplace_back(component);
-    return component;
-  };
-  parts.canvas = keep(object.GetComponent<Canvas>());
-  parts.rect = keep(object.GetComponent<RectTransform>());
-  parts.group = keep(object.GetComponent<CanvasGroup>());
-  for (Graphic* graphic : object.GetComponents<Graphic>())
-    parts.graphics.push_back(keep(graphic));
-  return parts;
-}
-
-void UiSystem::PruneParts() {
-  if (parts_.size() <= 2 * walked_ + 64) return;
-  std::erase_if(parts_, [](const auto& entry) { return !entry.second.object; });
-}
-
-const std::vector<UiElement>& UiSystem::Layout() {
-  elements_.clear();
-  walked_ = 0;
-  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> roots;
-  for (auto& canvas : canvases_)
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas.Get());
-  std::ranges::stable_sort(roots, {}, &Canvas::sortingOrder);
-  for (Canvas* root : roots)
-    Walk(root->transform(), RectTransform::SpaceOf(root->transform()), 1, true);
-  PruneParts();
-  return elements_;
-}
-
-void UiSystem::Walk(const Transform& transform, const RectTransform::Space& parent, float alpha,
-                    bool isRoot) {
-  GameObject& object = transform.gameObject();
-  if (!object.activeSelf()) return;
-  ++walked_;
-  const Parts& parts = PartsOf(object);
-  RectTransform::Space space = parent;
-  if (!isRoot) {
-    // A nested canvas switched off hides its branch, as a root one does.
-    if (parts.canvas && !parts.canvas->enabled()) return;
-    if (parts.rect) space = parts.rect->Place(parent);
-  }
-  if (parts.group) alpha *= parts.group->alpha;
-  for (Graphic* graphic : parts.graphics)
-    if (graphic->enabled())
-      elements_.push_back({Ref<Graphic>(graphic), space.rect, alpha, space.unit});
-  for (const Transform* child : transform.children())
-    Walk(*child, space, alpha, false);
-}
-
 GameObject* UiSystem::Raycast(Vector2 point) const {
-  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+  const auto& elements = layout_.elements();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     Graphic* graphic = it->graphic.Get();
     if (graphic && graphic->raycastTarget && it->rect.Contains(point))
       return &graphic->gameObject();
@@ -179,9 +114,53 @@ void UiSystem::PointerEvents() {
 }
 
 void UiSystem::Present() {
-  drawn_.clear();
-  for (const auto& element : Layout())
-    if (element.graphic) drawn_.push_back(DrawOf(element));
+  const auto& elements = Layout();
+  const EventSystem* events = currentEventSystem();
+  drawn_.resize(elements.size());
+  shownTexts_.resize(elements.size());
+  for (size_t i = 0; i < elements.size(); ++i)
+    Draw(i, elements[i], layout_.sources()[i], events);
+}
+
+// Drawn in place over the last frame's record, so unchanged strings and runs cost no allocation.
+void UiSystem::Draw(size_t index, const UiElement& element, const UiLayout::Source& source,
+                    const EventSystem* events) {
+  const Graphic& graphic = *element.graphic;
+  const Color tint = ButtonTint(source.button, events);
+  UiDraw& draw = drawn_[index];
+  draw.kind = source.text ? UiDraw::Kind::Text : UiDraw::Kind::Image;
+  draw.object = graphic.gameObject().name();
+  draw.rect = element.rect;
+  draw.unit = element.unit;
+  draw.color = graphic.color * tint;
+  draw.color.a *= element.alpha;
+  DrawImage(draw, source.image);
+  if (!source.text) return ClearText(draw);
+  const Text& text = *source.text;
+  const ShownText& shown = Shown(index, text);
+  draw.text = shown.shown;
+  draw.fontSize = text.fontSize;
+  draw.alignment = text.alignment;
+  draw.font = text.font;
+  draw.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
+  draw.runs = shown.runs;
+  for (auto& run : draw.runs)
+    run.color = run.color * tint * Color{1, 1, 1, element.alpha};
+}
+
+const UiSystem::ShownText& UiSystem::Shown(size_t element, const Text& text) {
+  ShownText& shown = shownTexts_[element];
+  if (shown.text == text.text && shown.color == text.color &&
+      shown.richText == text.supportRichText)
+    return shown;
+  shown.text = text.text;
+  shown.color = text.color;
+  shown.richText = text.supportRichText;
+  shown.runs = text.shownRuns();
+  shown.shown.clear();
+  for (const auto& run : shown.runs)
+    shown.shown += run.text;
+  return shown;
 }
 
 } // namespace engine

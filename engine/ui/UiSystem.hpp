@@ -5,28 +5,18 @@
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiLayout.hpp"
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Canvas;
-class CanvasGroup;
 class EventSystem;
 class GameObject;
-class Graphic;
-
-// A graphic as laid out this frame: its screen rectangle and the alpha of its canvas groups.
-struct UiElement {
-  Ref<Graphic> graphic;
-  Rect rect;
-  float alpha = 1;
-  float unit = 1; // screen pixels per layout unit
-};
 
 // A graphic as drawn in the last presentation step (headless, drawing is recording).
 struct UiDraw {
@@ -67,14 +57,17 @@ public:
   void MakeCurrent(EventSystem& system);
   EventSystem* currentEventSystem();
 
-  // Lays out the enabled canvases now: their visible graphics, bottom first.
-  const std::vector<UiElement>& Layout();
+  // The layout of the enabled canvases now: their visible graphics, bottom first. It is built
+  // anew only when something in it changed since the last one.
+  const std::vector<UiElement>& Layout() { return layout_.Update(canvases_); }
+  // Layouts built so far: a frame in which nothing on the canvases moved builds none.
+  size_t layoutPasses() const { return layout_.builds(); }
   // The topmost raycast target under a screen point in the last layout, or nullptr.
   GameObject* Raycast(Vector2 point) const;
 
   const std::vector<UiDraw>& LastFrame() const { return drawn_; }
   // The elements of the latest layout, as the last presentation step drew them.
-  const std::vector<UiElement>& LastLayout() const { return elements_; }
+  const std::vector<UiElement>& LastLayout() const { return layout_.elements(); }
   // The first graphic of the last drawing on an object of this name, if any was drawn.
   const UiDraw* FindDrawn(const std::string& objectName) const;
 
@@ -87,30 +80,24 @@ public:
   void Present() override;
 
 private:
-  // The UI components of one object, found once: looking them up by type every frame costs
-  // more than the rest of the layout. Valid while the object and those components live and no
-  // component was added or removed.
-  struct Parts {
-    Ref<GameObject> object;
-    size_t componentCount = 0;
-    std::vector<Ref<Component>> found;
-    Canvas* canvas = nullptr;
-    RectTransform* rect = nullptr;
-    CanvasGroup* group = nullptr;
-    std::vector<Graphic*> graphics;
-    bool Valid(const GameObject& o) const;
+  // The shown runs of a text, kept while its text, colour and markup switch stay the same:
+  // parsing the markup every frame costs more than the rest of its drawing.
+  struct ShownText {
+    std::string text;
+    Color color{0, 0, 0, 0};
+    bool richText = false;
+    std::vector<TextRun> runs;
+    std::string shown;
   };
-  const Parts& PartsOf(GameObject& object);
-  void PruneParts();
-  void Walk(const Transform& transform, const RectTransform::Space& space, float alpha,
-            bool isRoot);
+  const ShownText& Shown(size_t element, const Text& text);
+  void Draw(size_t index, const UiElement& element, const UiLayout::Source& source,
+            const EventSystem* events);
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<EventSystem>> eventSystems_;
-  std::vector<UiElement> elements_;
-  std::unordered_map<const GameObject*, Parts> parts_;
-  size_t walked_ = 0; // objects visited by the last layout
-  std::vector<UiDraw> drawn_;
+  UiLayout layout_;
+  std::vector<UiDraw> drawn_;         // kept from frame to frame, so redrawing allocates nothing
+  std::vector<ShownText> shownTexts_; // per element of the layout
   SpriteSizeSource spriteSizes_;
 };
 

@@ -25,14 +25,25 @@ public:
         .Field("ShootBtn", &UIManager::ShootBtn)
         .Field("ScreenFade", &UIManager::ScreenFade)
         .Field("LevelCompletePanel", &UIManager::LevelCompletePanel)
+        .Field("LevelFailPanel", &UIManager::LevelFailPanel)
+        .Field("PausePanel", &UIManager::PausePanel)
         .Field("BannerBG", &UIManager::BannerBG)
         .Field("ParkingIndication", &UIManager::ParkingIndication)
         .Field("ObjectivePanel", &UIManager::ObjectivePanel)
         .Field("ObjectiveText", &UIManager::ObjectiveText)
+        .Field("DoubleRewardButton", &UIManager::DoubleRewardButton)
         .Field("CompleteCoinsText", &UIManager::CompleteCoinsText)
         .Field("LoadingAdPopopPanel", &UIManager::LoadingAdPopopPanel)
         .Field("LoadingAdFillImage", &UIManager::LoadingAdFillImage)
-        .Method("OnClick_ObjectiveStartButton", &UIManager::OnClick_ObjectiveStartButton);
+        .Method("OnClick_ObjectiveStartButton", &UIManager::OnClick_ObjectiveStartButton)
+        .Method("PauseGame", &UIManager::PauseGame)
+        .Method("ResumeGame", &UIManager::ResumeGame)
+        .Method("LoadNextLevel", &UIManager::LoadNextLevel)
+        .Method("RetryLevel", &UIManager::RetryLevel)
+        .Method("LoadMainMenu", &UIManager::LoadMainMenu)
+        .Method("DoubleRewardOnClick", &UIManager::DoubleRewardOnClick)
+        .Method("OpenFailPanel", &UIManager::OpenFailPanel)
+        .Method("ResetGame", &UIManager::ResetGame);
   }
 
   // Opens the complete panel unless it was opened before; the delay is not used.
@@ -55,6 +66,23 @@ public:
   // The objective panel's button: gives the controls and the vehicle back.
   void OnClick_ObjectiveStartButton();
 
+  // Stops game time behind the pause panel; resuming gives it back.
+  void PauseGame();
+  void ResumeGame();
+  // The next level of the mode, or the main menu after its last one; in free mode the yard.
+  // Saves the selection (not in free mode).
+  void LoadNextLevel();
+  // The level again; nothing saved.
+  void RetryLevel();
+  // Back to the main menu; nothing saved.
+  void LoadMainMenu();
+  // A rewarded advert whose reward credits the level's coins a second time.
+  void DoubleRewardOnClick();
+  // The fail panel, with game time stopped; only scene data opens it.
+  void OpenFailPanel();
+  // The mode from its first level again, saved.
+  void ResetGame();
+
   engine::Ref<ScreenFadeX> ScreenFade; // the scene's fade overlay
   engine::Ref<engine::GameObject> ObjectivePanel;
   engine::Ref<engine::Text> ObjectiveText;
@@ -69,16 +97,24 @@ protected:
 
 private:
   void OpenCompletePanel();
+  // The rating prompt once per install, otherwise the MREC.
+  void OfferRatingOrMREC();
+  void CreditDoubleReward();
+  static void ReportProgression(const std::string& state);
 
   engine::Ref<engine::Canvas> ControlsCanvas;
   engine::Ref<engine::GameObject> ControlsPanel;
   engine::Ref<engine::GameObject> ShootBtn;
   engine::Ref<engine::GameObject> LevelCompletePanel;
+  engine::Ref<engine::GameObject> LevelFailPanel;
+  engine::Ref<engine::GameObject> PausePanel;
   engine::Ref<engine::GameObject> BannerBG;
   engine::Ref<engine::Image> ParkingIndication;
+  engine::Ref<engine::GameObject> DoubleRewardButton;
   bool levelCompleted = false; // once-flag of LevelCompletePopup
   MissingReference missingControls_{"controls canvas (ControlsCanvas)"};
   MissingReference missingBar_{"parking bar (ParkingIndication)"};
   MissingReference missingPopup_{"advert popup (LoadingAdPopopPanel, LoadingAdFillImage)"};
   MissingReference missingObjective_{"objective panel (ObjectivePanel, ObjectiveText)"};
+  MissingReference missingComplete_{"complete panel (LevelCompletePanel, CompleteCoinsText)"};
 };

@@ -284,6 +284,24 @@ TEST_F(Pointers, AFingerPressedInTheFrameAClickHidTheCanvasFindsItHidden) {
   EXPECT_THAT(TakeTrace(), ElementsAre("Close click"));
 }
 
+TEST_F(Pointers, AFingerPressedInTheFrameAClickMovedARectHitsItWhereItNowIs) {
+  struct Mover : ProbeBase, IPointerClickHandler {
+    void OnPointerClick(PointerEventData&) override {
+      Note("click");
+      GameObject::Find("Pedal")->GetComponent<RectTransform>()->anchoredPosition = {600, 0};
+    }
+  };
+  world.Box("Move", {0, 0, 100, 100}).AddComponent<Mover>();
+  world.Box("Pedal", {200, 0, 100, 100}).AddComponent<TapProbe>();
+  script().TouchDown(0, {50, 50});
+  world.Frame();
+  script().TouchUp(0);
+  script().TouchDown(1, {650, 50});
+  script().TouchDown(2, {250, 50});
+  world.Frame();
+  EXPECT_THAT(TakeTrace(), ElementsAre("Move click", "Pedal down"));
+}
+
 TEST(UiScene, AButtonFromSceneDataIsTappedByName) {
   UiWorld world;
   world.scenes().SetBuildList({"Menu"});

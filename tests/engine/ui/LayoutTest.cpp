@@ -1,5 +1,10 @@
 #include "UiTestSupport.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/UiLayout.hpp"
+#include "engine/ui/UiSystem.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -80,6 +85,117 @@ TEST(LayoutScale, MatchesWidthHeightOrABlendOfBoth) {
     world.canvas->matchWidthOrHeight = c.match;
     EXPECT_FLOAT_EQ(world.canvas->scaleFactor(), c.expected) << c.match;
   }
+}
+
+// A menu with a bit of everything a layout reads: a faded panel with an icon and a label, a
+// nested canvas, and a second root canvas drawn on top.
+class KeptLayout : public ::testing::Test {
+protected:
+  KeptLayout() {
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    label.AddComponent<Text>().text = "Go";
+    nested.AddComponent<Canvas>();
+    top.sortingOrder = 1;
+    world.Box("Badge", {0, 0, 30, 30}, &top.gameObject());
+    world.Frame();
+  }
+
+  // The layout a build from nothing gives for the canvases as they are now.
+  static std::vector<UiElement> Fresh() {
+    std::vector<Ref<Canvas>> canvases;
+    for (Canvas* canvas : FindObjectsByType<Canvas>(true))
+      canvases.emplace_back(canvas);
+    UiLayout fresh;
+    return fresh.Update(canvases);
+  }
+
+  UiWorld world;
+  GameObject& panel = world.Box("Panel", {100, 100, 800, 600});
+  GameObject& icon = world.Box("Icon", {10, 10, 64, 64}, &panel);
+  GameObject& label = world.Box("Label", {100, 10, 300, 40}, &panel, false);
+  GameObject& nested = world.Box("Nested", {500, 10, 200, 200}, &panel);
+  Canvas& top = world.Spawn<Canvas>("Top");
+};
+
+TEST_F(KeptLayout, EveryChangeToWhatALayoutReadsIsSeenByTheNextFrame) {
+  auto rect = [](GameObject& o) -> RectTransform& { return *o.GetComponent<RectTransform>(); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"moved", [&] { rect(icon).anchoredPosition.x += 5; }},
+      {"resized", [&] { rect(panel).sizeDelta.y = 300; }},
+      {"anchors",
+       [&] {
+         rect(label).anchorMax = {1, 1};
+       }},
+      {"pivot",
+       [&] {
+         rect(icon).pivot = {0.5f, 0.5f};
+       }},
+      {"scaled",
+       [&] {
+         panel.transform().SetLocalScale({0.5f, 2, 1});
+       }},
+      {"deactivated", [&] { icon.SetActive(false); }},
+      {"activated again", [&] { icon.SetActive(true); }},
+      {"graphic off", [&] { panel.GetComponent<Image>()->SetEnabled(false); }},
+      {"nested canvas off", [&] { nested.GetComponent<Canvas>()->SetEnabled(false); }},
+      {"nested canvas on", [&] { nested.GetComponent<Canvas>()->SetEnabled(true); }},
+      {"group alpha", [&] { panel.GetComponent<CanvasGroup>()->alpha = 0.25f; }},
+      {"screen size", [&] { Display::SetSize(1280, 720); }},
+      {"reference resolution",
+       [&] {
+         world.canvas->referenceResolution = {1280, 720};
+       }},
+      {"sorting order", [&] { top.sortingOrder = -1; }},
+      {"root canvas off", [&] { top.SetEnabled(false); }},
+      {"image added", [&] { label.AddComponent<Image>(); }},
+      {"image replaced in place",
+       [&] {
+         DestroyImmediate(*icon.GetComponent<Image>());
+         icon.AddComponent<Image>();
+       }},
+      {"sibling order", [&] { icon.transform().SetSiblingIndex(2); }},
+      {"reparented", [&] { label.transform().SetParent(&nested.transform(), false); }},
+      {"child added",
+       [&] {
+         world.Box("Late", {0, 0, 10, 10}, &panel);
+       }},
+      {"child destroyed", [&] { DestroyImmediate(nested); }},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    world.Frame();
+    const auto& kept = UiSystem::Current().LastLayout();
+    const auto fresh = Fresh();
+    ASSERT_EQ(kept.size(), fresh.size()) << c.what;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].graphic.Get(), fresh[i].graphic.Get()) << c.what << " #" << i;
+      EXPECT_EQ(kept[i].rect, fresh[i].rect) << c.what << " #" << i;
+      EXPECT_EQ(kept[i].alpha, fresh[i].alpha) << c.what << " #" << i;
+      EXPECT_EQ(kept[i].unit, fresh[i].unit) << c.what << " #" << i;
+    }
+  }
+}
+
+TEST_F(KeptLayout, AFrameWithoutChangesBuildsNoLayoutAndOneWithChangesBuildsOne) {
+  auto& ui = UiSystem::Current();
+  Input::Script().TouchDown(0, {150, 150}); // hit tests every frame
+  world.Frame();
+  const size_t passes = ui.layoutPasses();
+  world.Frames(3);
+  EXPECT_EQ(ui.layoutPasses(), passes);
+  label.GetComponent<Text>()->text = "Going"; // drawn anew, placed as before
+  icon.GetComponent<Image>()->color = {1, 0, 0, 1};
+  world.Frame();
+  EXPECT_EQ(ui.layoutPasses(), passes);
+  EXPECT_EQ(ui.FindDrawn("Label")->text, "Going");
+  icon.GetComponent<RectTransform>()->anchoredPosition.y = 40;
+  world.Frame();
+  EXPECT_EQ(ui.layoutPasses(), passes + 1);
+  EXPECT_EQ(ui.FindDrawn("Icon")->rect.y, 140);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The real "GamePlay" scene from assets/, played headless by scripted touches: the progress
-// record picks the mode and level, the advert facade is a recorder, and the run-long input
-// record starts at zero.
+// record picks the mode and level, the advert facade and the analytics are recorders, the
+// rating prompt is the run's own (with the review service answering when the test pumps it),
+// and the run-long input record starts at zero.
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Fields.hpp"
 #include "engine/core/GameObject.hpp"
@@ -18,7 +19,11 @@
 #include "game/levels/LevelServices.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/levels/UIManager.hpp"
+#include "game/monetization/rating/LevelRatingPrompt.hpp"
+#include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/vehicles/MobileControls.hpp"
+#include "sdk/ResetAll.hpp"
+#include "sdk/review/ReviewService.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <fmt/format.h>
@@ -31,6 +36,9 @@ class GamePlaySceneWorld : public TestWorld {
 public:
   GamePlaySceneWorld() {
     RegisterGameplayTypes();
+    RegisterMonetizationRatingTypes();
+    sdk::ResetAll();
+    sdk::review::Service().Thread().SetDelivery(sdk::Delivery::Pumped);
     engine::Prefs::Reset();
     GameData::ResetForTests();
     MobileControls::MobileControls::mobileInputs = {};
@@ -41,6 +49,15 @@ public:
         .HideMREC = [this] { adverts.push_back("HideMREC"); },
         .ShowInterstitial =
             [this](const std::string& p) { adverts.push_back("Interstitial " + p); },
+        .ShowRewarded =
+            [this](LevelServices::Action reward, const std::string& p) {
+              adverts.push_back("Rewarded " + p);
+              rewards.push_back(std::move(reward));
+            },
+        .ReportGameData = [this](const std::vector<std::string>& data) { events.push_back(data); },
+        .CareerLevelsToPlay = [this] { return careerLevelsToPlay; },
+        .SnowLevelsToPlay = [this] { return snowLevelsToPlay; },
+        .ShowRatingPrompt = ShowLevelRatingPrompt,
         .SpawnParticles = [this] { return particles; },
     });
   }
@@ -166,6 +183,10 @@ public:
     return Find(name).GetComponent<engine::RectTransform>()->ScreenRect().center();
   }
 
-  std::vector<std::string> adverts; // the facade calls, in order
-  bool particles = true;            // the device profile's particle switch
+  std::vector<std::string> adverts;             // the facade calls, in order
+  std::vector<LevelServices::Action> rewards;   // the reward actions of the rewarded calls
+  std::vector<std::vector<std::string>> events; // the "GameData" analytics events, in order
+  int careerLevelsToPlay = LevelServices::kDefaultLevelsToPlay; // the remote settings
+  int snowLevelsToPlay = LevelServices::kDefaultLevelsToPlay;
+  bool particles = true; // the device profile's particle switch
 };
