@@ -6,7 +6,9 @@
 #include "engine/core/TypeRegistry.hpp"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,69 @@ void LoadSceneOf1000Objects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+// Unloading grows with the objects it destroys: 8,000 objects should cost about 8 times 1,000.
+void UnloadScene(benchmark::State& state) {
+  World world;
+  const int objects = static_cast<int>(state.range(0));
+  world.engine.scenes().SetBuildList({"Big", "Empty"});
+  world.engine.scenes().AddSceneText("Big", SceneText(objects));
+  world.engine.scenes().AddSceneText("Empty", R"({"objects": []})");
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SceneManager::LoadScene("Big");
+    state.ResumeTiming();
+    engine::SceneManager::LoadScene("Empty");
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(UnloadScene)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+constexpr float kStep = 1.0f / 64;
+
+// A behaviour with only an Update, doing what the bare loop's objects do.
+class Turner : public engine::Behaviour {
+protected:
+  void Update() override { angle += speed * kStep; }
+
+private:
+  float speed = 1, angle = 0;
+};
+
+// The frame loop's own cost per behaviour: a whole frame of 10,000 behaviours.
+void FrameLoopPerBehaviour(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < state.range(0); ++i)
+    engine::GameObject::Create("turner").AddComponent<Turner>();
+  world.Frame();
+  for (auto _ : state)
+    world.Frame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FrameLoopPerBehaviour)->Arg(10000);
+
+// Its anchor: one virtual call per object, nothing else.
+struct Ticker {
+  virtual ~Ticker() = default;
+  virtual void Tick() = 0;
+};
+struct TurnTicker : Ticker {
+  float speed = 1, angle = 0;
+  void Tick() override { angle += speed * kStep; }
+};
+
+void BareVirtualLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<Ticker>> tickers;
+  for (int i = 0; i < state.range(0); ++i)
+    tickers.push_back(std::make_unique<TurnTicker>());
+  for (auto _ : state) {
+    for (auto& ticker : tickers)
+      ticker->Tick();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BareVirtualLoop)->Arg(10000);
 
 } // namespace
 

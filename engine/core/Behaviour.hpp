@@ -61,6 +61,8 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
   int executionOrder_ = 0;
+  unsigned frameHooks_ = ~0u; // the per-frame hooks its type overrides (bits of HookCaller)
+  size_t loopIndex_ = 0;      // place in the engine's ordered behaviour list
 };
 
 } // namespace engine

@@ -39,6 +39,7 @@ private:
   friend class Engine;
   GameObject* gameObject_ = nullptr;
   uint64_t creationIndex_;
+  size_t registryIndex_ = 0; // place in the engine's component list, kept by the engine
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -24,6 +25,23 @@ bool RunsBefore(const Behaviour* a, const Behaviour* b, int orderA, int orderB) 
 
 // A behaviour with its liveness cell, for loops whose hooks may destroy what comes later.
 using LiveBehaviour = std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>;
+
+// The hooks the frame loop calls on every behaviour whose type overrides them.
+enum FrameHook { FixedUpdateHook, UpdateHook, LateUpdateHook, OnGUIHook, FrameHookCount };
+constexpr int AllBehaviours = -1; // for application events: every behaviour hears them
+
+// Each entry's place in its list, after the list changed shape.
+template <class T, class Owner> void Renumber(std::vector<T*>& list, size_t Owner::*place) {
+  for (size_t i = 0; i < list.size(); ++i)
+    list[i]->*place = i;
+}
+
+// Clears `entry` at its place, if it is there; true when it was.
+template <class T> bool ClearPlace(std::vector<T*>& list, size_t place, const T* entry) {
+  if (place >= list.size() || list[place] != entry) return false;
+  list[place] = nullptr;
+  return true;
+}
 
 } // namespace
 
@@ -64,6 +82,40 @@ struct HookCaller {
     Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
   }
   static int Order(const Behaviour& b) { return b.executionOrder_; }
+
+  // The frame hooks b's type overrides, as bits of FrameHook. Only types that define a hook are
+  // called for it, so a behaviour with an Update alone costs one call a frame.
+  static unsigned FrameHooksOf(Behaviour& b) {
+    unsigned hooks = 0;
+    const std::pair<FrameHook, void (Behaviour::*)()> all[] = {
+        {FixedUpdateHook, &Behaviour::FixedUpdate},
+        {UpdateHook, &Behaviour::Update},
+        {LateUpdateHook, &Behaviour::LateUpdate},
+        {OnGUIHook, &Behaviour::OnGUI}};
+    for (auto [bit, hook] : all)
+      if (Overrides(b, hook)) hooks |= 1u << bit;
+    return hooks;
+  }
+
+private:
+  struct Plain : Behaviour {};
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC resolves a virtual member for one object to the function that runs; comparing it with a
+  // plain behaviour's tells whether the type overrides the hook.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  static bool Overrides(Behaviour& b, void (Behaviour::*hook)()) {
+    using Body = void (*)(Behaviour*);
+    static Plain plain;
+    return (Body)(b.*hook) != (Body)(plain.*hook);
+  }
+#pragma GCC diagnostic pop
+#else
+  // Without a way to tell, every behaviour is called for every hook.
+  static bool Overrides(Behaviour&, void (Behaviour::*)()) { return true; }
+#endif
+
+public:
   static bool RunsFirst(const LiveBehaviour& a, const LiveBehaviour& b) {
     return RunsBefore(a.first, b.first, Order(*a.first), Order(*b.first));
   }
@@ -72,7 +124,9 @@ struct HookCaller {
     std::vector<LiveBehaviour> out;
     for (auto* root : roots)
       Collect(*root, out);
-    std::sort(out.begin(), out.end(), RunsFirst);
+    // Usually already in order (one execution order, made in hierarchy order): no sort then.
+    if (!std::is_sorted(out.begin(), out.end(), RunsFirst))
+      std::sort(out.begin(), out.end(), RunsFirst);
     return out;
   }
   static void Collect(GameObject& object, std::vector<LiveBehaviour>& out) {
@@ -145,8 +199,10 @@ void Engine::DestroyRootsNow(const std::vector<GameObject*>& roots) {
   for (auto* root : roots)
     handles.push_back(root->HandleCell());
   CallDestroyHooks(roots);
-  for (auto& handle : handles)
-    if (handle->object) DestroyImmediate(*handle->object);
+  // Last first: each root then comes off the end of its scene's list.
+  for (auto it = handles.rbegin(); it != handles.rend(); ++it)
+    if ((*it)->object) FreeGameObject(static_cast<GameObject&>(*(*it)->object));
+  CompactIfSparse();
 }
 
 // ---- frame loop ---------------------------------------------------------------------------
@@ -164,13 +220,13 @@ void Engine::Step(double unscaledDelta) {
   RunStarts();
   FixedSteps();
   ForEachSystem("pointer events", [](EngineSystem& s) { s.PointerEvents(); });
-  ForEachActiveBehaviour("Update", [](Behaviour& b) { b.Update(); });
+  ForEachActiveBehaviour(UpdateHook, "Update", [](Behaviour& b) { b.Update(); });
   routines_.RunPhase(RoutineScheduler::Phase::Frame);
   routines_.RunDueInvokes();
-  ForEachActiveBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+  ForEachActiveBehaviour(LateUpdateHook, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
   ForEachSystem("presentation", [](EngineSystem& s) { s.Present(); });
   ForEachSystem("overlay", [](EngineSystem& s) { s.BeforeGUI(); });
-  ForEachActiveBehaviour("OnGUI", [](Behaviour& b) { b.OnGUI(); });
+  ForEachActiveBehaviour(OnGUIHook, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
   ForEachSystem("overlay", [](EngineSystem& s) { s.AfterGUI(); });
   EndFrame();
   inFrame_ = false;
@@ -185,7 +241,7 @@ void Engine::FixedSteps() {
     t.fixedTime += t.fixedDeltaTime;
     ++t.fixedStepCount;
     t.inFixedStep = true;
-    ForEachActiveBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    ForEachActiveBehaviour(FixedUpdateHook, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
     const float step = static_cast<float>(t.fixedDeltaTime);
     ForEachSystem("physics", [step](EngineSystem& s) { s.PhysicsStep(step); });
     routines_.RunPhase(RoutineScheduler::Phase::FixedStep);
@@ -204,21 +260,16 @@ void Engine::EndFrame() {
 void Engine::RunStarts() {
   // Starts may create objects whose own Start must still run before their first Update.
   for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
-    std::vector<Behaviour*> ready, waiting;
-    for (auto* b : unstarted_) {
-      if (!b) continue;
-      (HookCaller::Live(*b) ? ready : waiting).push_back(b);
+    // With their handles, because a Start may destroy behaviours later in this batch.
+    std::vector<LiveBehaviour> ready, waiting;
+    for (auto& entry : unstarted_) {
+      if (!entry.second->object) continue;
+      (HookCaller::Live(*entry.first) ? ready : waiting).push_back(std::move(entry));
     }
     unstarted_ = std::move(waiting);
     if (ready.empty()) return;
-    std::stable_sort(ready.begin(), ready.end(), [](Behaviour* a, Behaviour* b) {
-      return RunsBefore(a, b, HookCaller::Order(*a), HookCaller::Order(*b));
-    });
-    // Handles, because a Start may destroy behaviours later in this batch.
-    std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> batch;
-    for (auto* b : ready)
-      batch.emplace_back(b, b->HandleCell());
-    for (auto& [b, alive] : batch) {
+    std::sort(ready.begin(), ready.end(), HookCaller::RunsFirst);
+    for (auto& [b, alive] : ready) {
       if (!alive->object) continue;
       b->started_ = true;
       HookCaller::Call(*b, "Start", [](Behaviour& self) { self.Start(); });
@@ -234,61 +285,110 @@ template <class F> void Engine::ForEachSystem(const char* what, F fn) {
   }
 }
 
-template <class Hook> void Engine::ForEachActiveBehaviour(const char* what, Hook hook) {
+template <class Hook>
+void Engine::ForEachActiveBehaviour(int frameHook, const char* what, Hook hook) {
+  // The lists change shape only between loops: while one runs, destroyed entries read null.
+  if (iterating_ == 0) {
+    MergePendingBehaviours();
+    if (hookListsDirty_) RebuildHookLists();
+  }
   ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !HookCaller::Live(*b) || !HookCaller::Started(*b)) continue;
-    HookCaller::Call(*b, what, hook);
+  auto call = [&](Behaviour* b) {
+    if (b && HookCaller::Live(*b) && HookCaller::Started(*b)) HookCaller::Call(*b, what, hook);
+  };
+  if (frameHook == AllBehaviours) {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      call(behaviours_[i]);
+  } else {
+    for (size_t place : hookLists_[static_cast<size_t>(frameHook)])
+      call(behaviours_[place]);
   }
   --iterating_;
-  if (iterating_ == 0) MergePendingBehaviours();
+}
+
+void Engine::RebuildHookLists() {
+  hookLists_.assign(FrameHookCount, {});
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i])
+      for (int hook = 0; hook < FrameHookCount; ++hook)
+        if (b->frameHooks_ & (1u << hook)) hookLists_[static_cast<size_t>(hook)].push_back(i);
+  hookListsDirty_ = false;
 }
 
 size_t Engine::BehaviourCount() const {
-  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(),
-                                           [](Behaviour* b) { return b != nullptr; }));
+  auto live = [](auto& list, auto isLive) {
+    return static_cast<size_t>(std::count_if(list.begin(), list.end(), isLive));
+  };
+  return live(behaviours_, [](Behaviour* b) { return b != nullptr; }) +
+         live(pendingBehaviours_,
+              [](const LiveBehaviour& p) { return p.second->object != nullptr; });
 }
 
+size_t Engine::NextModuleSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+// One linear merge of the sorted newcomers into the ordered list, dropping destroyed entries.
 void Engine::MergePendingBehaviours() {
   if (iterating_ > 0 || pendingBehaviours_.empty()) return;
-  for (auto* b : pendingBehaviours_) {
-    if (!b) continue;
-    auto pos =
-        std::upper_bound(behaviours_.begin(), behaviours_.end(), b, [](Behaviour* x, Behaviour* y) {
-          if (!y) return true;
-          if (!x) return false;
-          return RunsBefore(x, y, HookCaller::Order(*x), HookCaller::Order(*y));
-        });
-    behaviours_.insert(pos, b);
-  }
+  std::vector<LiveBehaviour> incoming;
+  for (auto& entry : pendingBehaviours_)
+    if (entry.second->object) incoming.push_back(std::move(entry));
   pendingBehaviours_.clear();
+  std::sort(incoming.begin(), incoming.end(), HookCaller::RunsFirst);
+  std::vector<Behaviour*> merged;
+  merged.reserve(behaviours_.size() + incoming.size());
+  auto next = incoming.begin();
+  for (Behaviour* b : behaviours_) {
+    if (!b) continue;
+    for (; next != incoming.end() && HookCaller::RunsFirst(*next, {b, nullptr}); ++next)
+      merged.push_back(next->first);
+    merged.push_back(b);
+  }
+  for (; next != incoming.end(); ++next)
+    merged.push_back(next->first);
+  behaviours_ = std::move(merged);
+  Renumber(behaviours_, &Behaviour::loopIndex_);
+  hookListsDirty_ = true;
 }
 
 void Engine::Compact() {
   if (!needsCompaction_ || iterating_ > 0) return;
   std::erase(components_, nullptr);
+  Renumber(components_, &Component::registryIndex_);
   std::erase(behaviours_, nullptr);
-  std::erase(unstarted_, nullptr);
+  Renumber(behaviours_, &Behaviour::loopIndex_);
+  auto dead = [](const LiveBehaviour& entry) { return !entry.second->object; };
+  std::erase_if(unstarted_, dead);
+  std::erase_if(pendingBehaviours_, dead);
+  hookListsDirty_ = true;
   needsCompaction_ = false;
+  deadEntries_ = 0;
+}
+
+// Destroys outside a frame compact once half the list is dead, so each costs O(1) on average.
+void Engine::CompactIfSparse() {
+  if (deadEntries_ * 2 > components_.size()) Compact();
 }
 
 // ---- application events -----------------------------------------------------------------
 
 void Engine::ApplicationPause(bool paused) {
-  ForEachActiveBehaviour("OnApplicationPause",
+  ForEachActiveBehaviour(AllBehaviours, "OnApplicationPause",
                          [paused](Behaviour& b) { b.OnApplicationPause(paused); });
   applicationPaused.Emit(paused);
 }
 
 void Engine::ApplicationFocus(bool focused) {
-  ForEachActiveBehaviour("OnApplicationFocus",
+  ForEachActiveBehaviour(AllBehaviours, "OnApplicationFocus",
                          [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
   applicationFocused.Emit(focused);
 }
 
 void Engine::ApplicationQuit() {
-  ForEachActiveBehaviour("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
+  ForEachActiveBehaviour(AllBehaviours, "OnApplicationQuit",
+                         [](Behaviour& b) { b.OnApplicationQuit(); });
   applicationQuitting.Emit();
 }
 
@@ -305,14 +405,16 @@ GameObject& Engine::CreateGameObject(const std::string& name, Scene* scene) {
 void Engine::OnComponentAttached(Component& component) {
   component.creationIndex_ = nextCreationIndex_++;
   if (component.gameObject().isAsset()) return;
+  component.registryIndex_ = components_.size();
   components_.push_back(&component);
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
   const TypeDescriptor* type = TypeRegistry::Global().FindFor(component);
   behaviour->executionOrder_ = type ? type->executionOrder : 0;
-  pendingBehaviours_.push_back(behaviour);
-  unstarted_.push_back(behaviour);
-  MergePendingBehaviours();
+  behaviour->frameHooks_ = HookCaller::FrameHooksOf(*behaviour);
+  // It joins the ordered list at the next loop, in one merge with the others made meanwhile.
+  pendingBehaviours_.emplace_back(behaviour, behaviour->HandleCell());
+  unstarted_.emplace_back(behaviour, behaviour->HandleCell());
   if (building_ == 0 && component.gameObject().activeInHierarchy()) HookCaller::Wake(*behaviour);
 }
 
@@ -356,11 +458,12 @@ void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
 
 std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject& object) {
   std::unique_ptr<GameObject> owned;
+  // From the end: unloads and teardowns destroy the last root first.
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end()) return;
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
+    if (it == list.rend()) return;
     owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
   };
   if (Transform* parent = object.transform().parent()) {
     take(parent->gameObject().ownedChildren_);
@@ -447,15 +550,9 @@ void Engine::CallDestroyHooks(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::Unregister(Component& component) {
-  for (auto*& c : components_)
-    if (c == &component) c = nullptr;
+  if (ClearPlace(components_, component.registryIndex_, &component)) ++deadEntries_;
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    for (auto*& x : behaviours_)
-      if (x == b) x = nullptr;
-    for (auto*& x : pendingBehaviours_)
-      if (x == b) x = nullptr;
-    for (auto*& x : unstarted_)
-      if (x == b) x = nullptr;
+    ClearPlace(behaviours_, b->loopIndex_, b);
     routines_.StopAll(*b);
     routines_.CancelInvoke(*b);
   }
@@ -477,10 +574,15 @@ void Engine::DestroyGameObjectNow(GameObject& object) {
   auto alive = object.HandleCell();
   if (!object.isAsset()) CallDestroyHooks({&object});
   if (!alive->object) return; // a hook destroyed it already
+  FreeGameObject(object);
+  CompactIfSparse();
+}
+
+// After its hooks: nothing of it runs again.
+void Engine::FreeGameObject(GameObject& object) {
   MarkDead(object);
   auto owned = TakeOwnership(object);
   owned.reset();
-  Compact();
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -496,7 +598,7 @@ void Engine::DestroyComponentNow(Component& component) {
   component.MarkDead();
   auto owned = component.gameObject().Detach(component);
   owned.reset();
-  Compact();
+  CompactIfSparse();
 }
 
 // ---- hooks for engine modules ------------------------------------------------------------

@@ -24,6 +24,7 @@ class Object;
 class Scene;
 class SceneDirector;
 class AssetDatabase;
+struct ObjectHandle;
 
 // A subsystem that the frame loop calls at its fixed points (input, physics, UI, presentation).
 class EngineSystem {
@@ -94,9 +95,18 @@ public:
     AddSystem(*modules_.back());
     return static_cast<T&>(*modules_.back());
   }
+  // O(1) once found: each module type has a slot in a per-engine table (modules are found on
+  // every rectangle and body, so a search of the list would cost per use).
   template <class T> T* FindModule() const {
+    const size_t slot = ModuleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot])
+      return static_cast<T*>(moduleSlots_[slot]);
     for (auto& module : modules_)
-      if (auto* found = dynamic_cast<T*>(module.get())) return found;
+      if (auto* found = dynamic_cast<T*>(module.get())) {
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = found;
+        return found;
+      }
     return nullptr;
   }
 
@@ -134,8 +144,16 @@ public:
 
 private:
   friend class SceneDirector;
+  static size_t NextModuleSlot();
+  template <class T> static size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+  }
   void RunStarts();
-  template <class Hook> void ForEachActiveBehaviour(const char* what, Hook hook);
+  // Every live, started behaviour whose type has the frame hook (all of them for -1).
+  template <class Hook> void ForEachActiveBehaviour(int frameHook, const char* what, Hook hook);
+  void RebuildHookLists();
+  void CompactIfSparse();
   template <class F> void ForEachSystem(const char* what, F fn);
   void FixedSteps();
   void EndFrame();
@@ -152,6 +170,7 @@ private:
   void MarkDead(GameObject& object);
   std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
   void DestroyGameObjectNow(GameObject& object);
+  void FreeGameObject(GameObject& object);
   void DestroyComponentNow(Component& component);
   void DestroyAll();
 
@@ -163,11 +182,18 @@ private:
   std::unique_ptr<AssetDatabase> assets_;
   std::vector<EngineSystem*> systems_;
   std::vector<std::unique_ptr<EngineSystem>> modules_;
+  mutable std::vector<EngineSystem*> moduleSlots_;
 
+  // Destroyed entries read null until the next compaction; each object knows its place, so a
+  // destroy never scans the lists.
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_; // sorted by (execution order, creation)
-  std::vector<Behaviour*> pendingBehaviours_;
-  std::vector<Behaviour*> unstarted_;
+  std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> pendingBehaviours_;
+  std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> unstarted_;
+  // Per frame hook, the places in behaviours_ of the behaviours whose type overrides it.
+  std::vector<std::vector<size_t>> hookLists_;
+  bool hookListsDirty_ = true;
+  size_t deadEntries_ = 0;
   int iterating_ = 0;
   int building_ = 0;
   uint64_t activationChanges_ = 0;

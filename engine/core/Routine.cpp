@@ -158,6 +158,7 @@ void RoutineScheduler::StopTask(RoutineTask& task) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
+  if (tasks_.empty()) return; // the common case when objects are destroyed in bulk
   for (size_t i = 0; i < tasks_.size(); ++i) {
     auto task = tasks_[i];
     if (task->owner == &owner) StopTask(*task);
@@ -226,6 +227,7 @@ void RoutineScheduler::Invoke(Behaviour& owner, std::function<void()> fn, double
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner) {
+  if (invokes_.empty() && !runningInvokes_) return;
   for (auto& entry : invokes_)
     if (entry.owner == &owner) entry.cancelled = true;
   if (runningInvokes_) cancelledWhileRunning_.push_back(&owner);
