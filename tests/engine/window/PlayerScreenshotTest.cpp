@@ -1,5 +1,11 @@
 #include "tests/engine/window/XDisplay.hpp"
 
+#include "engine/core/JsonRecord.hpp"
+#include "engine/platform/PrefsDatabase.hpp"
+#include "game/foundation/GameData.hpp"
+
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +33,11 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  int Run(const std::string& arguments) {
+  int Run(const std::string& arguments, const fs::path& assets = CONVOY_TEST_DATA_DIR "/window") {
     // Under the address sanitizer the player leaks only what libdbus keeps.
     std::string command = "LSAN_OPTIONS=suppressions='" CONVOY_TEST_SOURCE_DIR "/lsan.supp' " +
-                          std::string(CONVOY_PLAYER) +
-                          " --assets '" CONVOY_TEST_DATA_DIR "/window' --data-dir '" +
-                          (dir / "data").string() + "' " + arguments + " >'" +
+                          std::string(CONVOY_PLAYER) + " --assets '" + assets.string() +
+                          "' --data-dir '" + (dir / "data").string() + "' " + arguments + " >'" +
                           (dir / "player.out").string() + "' 2>&1";
     const int status = WEXITSTATUS(std::system(command.c_str()));
     // What the player said is the only clue to an unexpected exit (a sanitizer report, say).
@@ -65,6 +70,70 @@ TEST_F(PlayerScreenshot, ScreenshotWithoutAFrameLimitOrHeadlessIsRefused) {
   EXPECT_EQ(Run("--headless --frames 3 --screenshot '" + (dir / "b.png").string() + "'"), 2);
   EXPECT_FALSE(fs::exists(dir / "a.png"));
   EXPECT_FALSE(fs::exists(dir / "b.png"));
+}
+
+// The game's own assets with "GamePlay" first in the build list, so that the player starts in
+// it, and a progress record that picks the fourth snow level: it has no objective panel, so its
+// first job drives at once, with the guide line ahead of the (green) prisoner truck.
+fs::path DrivingAssets(const fs::path& dir) {
+  fs::path assets = dir / "assets";
+  fs::create_directories(assets);
+  for (const auto& entry : fs::directory_iterator(CONVOY_ASSETS_DIR))
+    if (entry.path().filename() != "build.json")
+      fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  std::ofstream(assets / "build.json") << R"({"scenes": ["GamePlay", "MainMenu"]})";
+  GameData progress;
+  progress.SelectedMode = GameModes::Snow;
+  progress.ActiveMode()->SelectedLevel = 4;
+  fs::create_directories(dir / "data");
+  engine::PrefsBatch batch;
+  batch.changes.emplace_back("GameData_PrefsKey", engine::JsonRecord::Write(progress));
+  engine::PrefsDatabase::Open(dir / "data" / "prefs.db")->Commit(batch);
+  return assets;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Whether a lit surface shows this colour: any brightness, the same proportions.
+bool Shows(Rgb pixel, const std::array<float, 3>& colour) {
+  if (pixel.g < 20) return false;
+  auto ratio = [&](int channel, float expected) {
+    return std::abs(static_cast<float>(channel) / static_cast<float>(pixel.g) -
+                    expected / colour[1]) < 0.12f;
+  };
+  return ratio(pixel.r, colour[0]) && ratio(pixel.b, colour[2]);
+}
+
+TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourAndTheGuideLine) {
+  auto shot = dir / "drive.png";
+  ASSERT_EQ(
+      Run("--frames 60 --window-width 320 --window-height 180 --screenshot '" + shot.string() + "'",
+          DrivingAssets(dir)),
+      0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = data + (y * width + x) * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // The camera looks at the vehicle from behind and above: the middle of the lower half of the
+  // frame is its body, in the material "VehicleBody_Green" (0.29, 0.36, 0.2).
+  int body = 0;
+  for (int y = height / 2; y < height * 3 / 4; ++y)
+    body += Shows(at(width / 2, y), {0.29f, 0.36f, 0.2f});
+  EXPECT_GT(body, height / 6);
+  // The guide line (cyan) runs ahead of it, up the middle of the frame.
+  int guide = 0;
+  for (int y = height / 8; y < height / 2; ++y)
+    for (int x = width / 3; x < width * 2 / 3; ++x) {
+      Rgb p = at(x, y);
+      guide += p.r < 90 && p.g > 150 && p.b > 200;
+    }
+  stbi_image_free(data);
+  EXPECT_GT(guide, 40);
 }
 
 } // namespace

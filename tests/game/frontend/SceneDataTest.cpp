@@ -1,6 +1,7 @@
 // Checks over the authored content: the front end's scenes and templates load without errors,
 // every button calls a method its target has, and the data the code relies on is in place.
 #include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Fields.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/math/Quat.hpp"
@@ -14,7 +15,10 @@
 #include "game/levels/GamePlayHandler.hpp"
 #include "tests/game/frontend/FrontendTestSupport.hpp"
 
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,6 +177,36 @@ TEST_F(SceneData, BootLoaderTemplateBindsItsLoader) {
   for (engine::Transform* t : copy.GetComponentsInChildren<engine::Transform>(true))
     objects.push_back(&t->gameObject());
   ExpectBindingsResolve(objects);
+}
+
+// Every sprite an image of a scene or template names is there, as a sprite file or as a texture
+// drawn whole: an image without its sprite draws a plain white panel.
+TEST(SceneSprites, EveryImageNamesASpriteThatExists) {
+  const std::string assets = CONVOY_ASSETS_DIR;
+  int sprites = 0;
+  std::function<void(const engine::Json&, const std::string&)> check =
+      [&](const engine::Json& node, const std::string& file) {
+        if (node.is_object() && node.contains("type") && node["type"] == "Image") {
+          std::string sprite = node.value("fields", engine::Json::object()).value("sprite", "");
+          if (!sprite.empty()) {
+            ++sprites;
+            EXPECT_TRUE(
+                std::filesystem::exists(fmt::format("{}/sprites/{}.sprite.json", assets, sprite)) ||
+                std::filesystem::exists(fmt::format("{}/textures/{}.png", assets, sprite)))
+                << file << " names a missing sprite " << sprite;
+          }
+        }
+        if (node.is_structured())
+          for (const engine::Json& child : node)
+            check(child, file);
+      };
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets + "/" + folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      check(engine::Json::parse(in), entry.path().string());
+    }
+  EXPECT_GT(sprites, 10);
 }
 
 } // namespace

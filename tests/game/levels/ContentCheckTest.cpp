@@ -2,6 +2,8 @@
 // are complete and consistent, so each level can be played as authored.
 #include "engine/core/Fields.hpp"
 
+#include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -195,6 +197,51 @@ TEST(Content, EveryLevelIsCompleteAndBothModesCoverEveryJobKind) {
   }
   EXPECT_TRUE(seen.parking && seen.multiJob && seen.timelines && seen.ambulance && seen.prisoner &&
               seen.carrier && seen.tank);
+}
+
+// Every object a scene or template draws has a shape the renderer knows, in materials that
+// exist: a renderer without one draws nothing, and a person cannot tell what stands there.
+TEST(Content, EveryMeshRendererHasAShapeAndItsMaterials) {
+  const std::set<std::string> primitives = {"Cube",    "Sphere", "Cylinder",
+                                            "Capsule", "Plane",  "Quad"};
+  const std::string assets = CONVOY_ASSETS_DIR;
+  int renderers = 0;
+  std::function<void(const Json&, const std::string&)> check = [&](const Json& object,
+                                                                   const std::string& file) {
+    if (Component(object, "MeshRenderer")) {
+      SCOPED_TRACE(fmt::format("{}: {}", file, object.value("name", "")));
+      ++renderers;
+      const Json* filter = Component(object, "MeshFilter");
+      ASSERT_NE(filter, nullptr) << "a MeshRenderer without a MeshFilter";
+      Json fields = Fields(object, "MeshFilter");
+      Json vertices = fields.value("vertices", Json::array());
+      Json triangles = fields.value("triangles", Json::array());
+      if (vertices.empty()) {
+        EXPECT_TRUE(primitives.contains(fields.value("mesh", "Cube")));
+      } else {
+        EXPECT_FALSE(triangles.empty());
+        EXPECT_EQ(triangles.size() % 3, 0u);
+        for (const Json& index : triangles)
+          EXPECT_LT(index.get<size_t>(), vertices.size());
+      }
+      for (const Json& material : Fields(object, "MeshRenderer").value("sharedMaterials", Json()))
+        EXPECT_TRUE(std::filesystem::exists(
+            fmt::format("{}/materials/{}.material.json", assets, material.get<std::string>())))
+            << material;
+    }
+    for (const Json& child : object.value("children", Json::array()))
+      check(child, file);
+  };
+  for (const char* folder : {"scenes", "templates"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets + "/" + folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::string file = std::filesystem::relative(entry.path(), assets).string();
+      Json data = ReadAsset(file);
+      if (data.contains("object")) check(data["object"], file);
+      for (const Json& object : data.value("objects", Json::array()))
+        check(object, file);
+    }
+  EXPECT_GT(renderers, 100);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the complete panel.
 #include "engine/core/Time.hpp"
 #include "engine/math/Vec.hpp"
+#include "engine/ui/KeyPointer.hpp"
 #include "game/levels/VehicleJobs.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 
@@ -39,6 +40,29 @@ TEST_F(PlayLevels, ParkingLevelFromObjectiveToCompletePanel) {
   EXPECT_FALSE(world.ControlsOn());               // frozen for the glide
   ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 5));
   EXPECT_EQ(world.Find("CompleteCoins").GetComponent<engine::Text>()->text, "500");
+}
+
+// The desktop keys hold the touch controls down: the throttle with the steering at once, then
+// the reverse pedal, each from either of its keys.
+TEST_F(PlayLevels, HeldKeysDriveTheVehicleThroughTheTouchControls) {
+  world.Play(GameModes::Career, 1);
+  world.Script().Tap("ObjectiveStart");
+  world.Frames(2);
+  engine::Transform& body = world.Vehicle()->transform();
+  const engine::Vector3 start = body.position();
+
+  world.Script().PressKey(engine::KeyCode::W, 3);
+  world.Script().PressKey(engine::KeyCode::RightArrow, 0.5);
+  world.Frames(static_cast<int>(3 / GamePlaySceneWorld::kFrame));
+  EXPECT_GT(world.Vehicle()->localVelocity().z, 3);
+  EXPECT_GT(body.position().z - start.z, 5);
+  EXPECT_GT(body.position().x - start.x, 0.5); // turned to the right on the way
+
+  world.Script().PressKey(engine::KeyCode::DownArrow, 6);
+  world.Frames(static_cast<int>(6 / GamePlaySceneWorld::kFrame));
+  EXPECT_LT(world.Vehicle()->localVelocity().z, -1); // braked, then reversing
+  world.Frames(2);
+  EXPECT_FALSE(world.Find("Reverse").GetComponent<engine::KeyPointer>()->pressing());
 }
 
 TEST_F(PlayLevels, TwoJobsWithAdvertPopupEndingAndStartCutScenes) {
