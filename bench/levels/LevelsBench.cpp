@@ -1,6 +1,5 @@
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Objects.hpp"
-#include "game/levels/PathDrawer.hpp"
 #include "game/vehicles/SpawnDummyVehicles.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
@@ -44,11 +43,7 @@ void DrivingOnly(benchmark::State& state, const char* vehicle, bool cargo) {
               .objects = {R"({"name": "ParkingPt", "position": [40, 0, 0]})"}});
   CarController& car = world.Spawn({0, 1, 0}, 0, vehicle);
   if (cargo) car.GetComponent<SpawnDummyVehicles>()->Create();
-  PathDrawer::instance->UpdatePathTransforms(car.transform(),
-                                             GameplayWorld::Find("ParkingPt").transform());
-  GameplayWorld::Script().Hold("Throttle", 1e9);
-  GameplayWorld::Script().Hold("Right", 1e9);
-  world.RunSeconds(3);
+  world.DriveTowardsParking(car);
   for (auto _ : state)
     world.Frame();
   state.counters["km/h"] = car.speed;

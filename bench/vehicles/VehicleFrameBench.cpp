@@ -1,5 +1,4 @@
 #include "engine/math/Vec.hpp"
-#include "game/levels/PathDrawer.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,11 +16,7 @@ void GameplayFrame(benchmark::State& state) {
                             {"type": "BoxCollider", "fields": {"size": [2, 3, 30]}}]})",
                           R"({"name": "ParkingPt", "position": [40, 0, 0]})"}});
   CarController& car = world.Spawn();
-  PathDrawer::instance->UpdatePathTransforms(car.transform(),
-                                             GameplayWorld::Find("ParkingPt").transform());
-  GameplayWorld::Script().Hold("Throttle", 1e9);
-  GameplayWorld::Script().Hold("Right", 1e9);
-  world.RunSeconds(3);
+  world.DriveTowardsParking(car);
   for (auto _ : state)
     world.Frame();
   state.counters["km/h"] = car.speed;

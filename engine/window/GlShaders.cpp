@@ -10,17 +10,24 @@ namespace engine {
 
 namespace {
 
+// Shaders and programs report failure the same way: a status to ask for and a log to read.
+template <class GetStatus, class GetLog>
+void ReportFailure(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
+                   const char* what) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return;
+  char log[1024] = {};
+  getLog(object, sizeof log, nullptr, log);
+  Log::Error(fmt::format("GL {}: {}", what, log));
+}
+
 GLuint Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(fmt::format("GL shader does not compile: {}", log));
-  }
+  ReportFailure(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                "shader does not compile");
   return shader;
 }
 
@@ -35,13 +42,8 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
   glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    Log::Error(fmt::format("GL program does not link: {}", log));
-  }
+  ReportFailure(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                "program does not link");
 }
 
 GlProgram::~GlProgram() { glDeleteProgram(program_); }

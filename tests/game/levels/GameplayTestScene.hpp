@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/levels/PathDrawer.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/vehicles/CarController.hpp"
 #include "game/vehicles/MobileControls.hpp"
@@ -188,6 +189,15 @@ public:
     engine::Ref<engine::GameObject> original = engine().assets().LoadTemplate(vehicle);
     return *engine::Instantiate(*original, position, engine::Quat::Euler(0, yaw, 0))
                 .GetComponent<CarController>();
+  }
+
+  // The driving the gameplay benchmarks measure: the guide line asked for the way from the car to
+  // "ParkingPt", full throttle and right steer held for good, three seconds to get going.
+  void DriveTowardsParking(CarController& car) {
+    PathDrawer::instance->UpdatePathTransforms(car.transform(), Find("ParkingPt").transform());
+    Script().Hold("Throttle", 1e9);
+    Script().Hold("Right", 1e9);
+    RunSeconds(3);
   }
 
   static engine::GameObject& Find(const char* name) { return *engine::GameObject::Find(name); }
