@@ -1,7 +1,5 @@
 #include "app/Player.hpp"
 
-#include "app/FrontendAdvertsLink.hpp"
-
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
@@ -47,12 +45,12 @@ std::atomic<bool> stopRequested{false};
 
 void OnStopSignal(int) { stopRequested = true; }
 
-// The levels reach the run's advert facade, analytics, remote settings, rating prompt and the
-// device profile through their own interface. A run without the facade says so and goes on.
+// The levels (and the front end through them) reach the run's advert facade, analytics, remote
+// settings, rating prompt and the device profile through their own interface. A run without the
+// facade says so and goes on.
 AdsManager* LevelFacade(const char* call) {
   AdsManager* facade = AdsManager::Instance().Get();
-  if (!facade)
-    engine::Log::Warning(fmt::format("levels: no AdsManager in this run; {} skipped", call));
+  if (!facade) engine::Log::Warning(fmt::format("no AdsManager in this run; {} skipped", call));
   return facade;
 }
 
@@ -65,6 +63,7 @@ void LinkLevelAdverts() {
   LevelServices::Install({
       .ShowBanner = ads(&AdsManager::ShowBanner, "ShowBanner"),
       .HideBanner = ads(&AdsManager::HideBanner, "HideBanner"),
+      .DestroyBanner = ads(&AdsManager::DestroyBanner, "DestroyBanner"),
       .ShowMREC = ads(&AdsManager::ShowMREC, "ShowMREC"),
       .HideMREC = ads(&AdsManager::HideMREC, "HideMREC"),
       .ShowInterstitial =
@@ -99,7 +98,6 @@ void RegisterTypes() {
   RegisterMonetizationRatingTypes();
   RegisterPerformanceTypes();
   RegisterFrontendTypes();
-  InstallFrontendAdverts();
   LinkLevelAdverts();
 }
 

@@ -1,19 +1,28 @@
 #include "game/frontend/FrontendAdverts.hpp"
 
+#include "game/levels/LevelServices.hpp"
+
+#include <utility>
+
 namespace {
 
-// Nothing to show: the calls change nothing and no reward is granted.
-class NoAdverts : public FrontendAdverts {
+// The front end's adverts by default: those the player installed for the levels. Without them
+// the calls change nothing, no reward is granted and the thresholds are the remote defaults.
+class LevelAdverts : public FrontendAdverts {
 public:
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void DestroyBanner() override {}
-  void ShowMREC() override {}
-  void HideMREC() override {}
-  void ShowInterstitial(const std::string&) override {}
-  void ShowRewarded(Action, const std::string&) override {}
-  int CareerLevelsToPlay() const override { return 3; }
-  int SnowLevelsToPlay() const override { return 3; }
+  void ShowBanner() override { LevelServices::ShowBanner(); }
+  void HideBanner() override { LevelServices::HideBanner(); }
+  void DestroyBanner() override { LevelServices::DestroyBanner(); }
+  void ShowMREC() override { LevelServices::ShowMREC(); }
+  void HideMREC() override { LevelServices::HideMREC(); }
+  void ShowInterstitial(const std::string& placement) override {
+    LevelServices::ShowInterstitial(placement);
+  }
+  void ShowRewarded(Action reward, const std::string& placement) override {
+    LevelServices::ShowRewarded(std::move(reward), placement);
+  }
+  int CareerLevelsToPlay() const override { return LevelServices::CareerLevelsToPlay(); }
+  int SnowLevelsToPlay() const override { return LevelServices::SnowLevelsToPlay(); }
 };
 
 std::shared_ptr<FrontendAdverts>& Installed() {
@@ -28,7 +37,7 @@ void FrontendAdverts::Install(std::shared_ptr<FrontendAdverts> adverts) {
 }
 
 FrontendAdverts& FrontendAdverts::Current() {
-  static NoAdverts none;
+  static LevelAdverts levels;
   auto& installed = Installed();
-  return installed ? *installed : none;
+  return installed ? *installed : levels;
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 // What the front end asks of the advert facade. The facade belongs to the monetization kit, a
-// later subsystem, so the running game installs it here and the menus only ask. Without an
-// installed facade nothing shows and no reward is ever granted.
+// later subsystem: by default the menus go through the calls the player installs for the levels
+// (LevelServices); tests install their own. Without either nothing shows and no reward is granted.
 class FrontendAdverts {
 public:
   using Action = std::function<void()>;
@@ -28,6 +28,6 @@ public:
 
   // Null removes the installed facade.
   static void Install(std::shared_ptr<FrontendAdverts> adverts);
-  // The installed facade, or one that shows nothing and reads the remote defaults.
+  // The installed adverts, else the levels' services.
   static FrontendAdverts& Current();
 };

@@ -16,6 +16,7 @@ public:
   struct Calls {
     Action ShowBanner;
     Action HideBanner;
+    Action DestroyBanner;
     Action ShowMREC;
     Action HideMREC;
     std::function<void(const std::string& placement)> ShowInterstitial;
@@ -39,6 +40,7 @@ public:
 
   static void ShowBanner() { Run(calls_.ShowBanner); }
   static void HideBanner() { Run(calls_.HideBanner); }
+  static void DestroyBanner() { Run(calls_.DestroyBanner); }
   static void ShowMREC() { Run(calls_.ShowMREC); }
   static void HideMREC() { Run(calls_.HideMREC); }
   static void ShowInterstitial(const std::string& placement) {

@@ -45,6 +45,7 @@ public:
     LevelServices::Install({
         .ShowBanner = [this] { adverts.push_back("ShowBanner"); },
         .HideBanner = [this] { adverts.push_back("HideBanner"); },
+        .DestroyBanner = [this] { adverts.push_back("DestroyBanner"); },
         .ShowMREC = [this] { adverts.push_back("ShowMREC"); },
         .HideMREC = [this] { adverts.push_back("HideMREC"); },
         .ShowInterstitial =
