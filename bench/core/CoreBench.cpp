@@ -120,7 +120,7 @@ private:
   float speed = 1, angle = 0;
 };
 
-// The frame loop's own cost per behaviour: a whole frame of 10,000 behaviours.
+// The frame loop's own cost per behaviour: a whole frame of 1,000 and 10,000 behaviours.
 void FrameLoopPerBehaviour(benchmark::State& state) {
   World world;
   for (int i = 0; i < state.range(0); ++i)
@@ -130,9 +130,11 @@ void FrameLoopPerBehaviour(benchmark::State& state) {
     world.Frame();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(FrameLoopPerBehaviour)->Arg(10000);
+BENCHMARK(FrameLoopPerBehaviour)->Arg(1000)->Arg(10000);
 
-// Its anchor: one virtual call per object, nothing else.
+// Its anchors: one virtual call per object, nothing else; on objects holding only the two
+// floats, and on objects as large as a behaviour (its identity, owner and lifecycle state), since
+// at these counts the loop's time is mostly reading the objects.
 struct Ticker {
   virtual ~Ticker() = default;
   virtual void Tick() = 0;
@@ -141,11 +143,14 @@ struct TurnTicker : Ticker {
   float speed = 1, angle = 0;
   void Tick() override { angle += speed * kStep; }
 };
+struct BehaviourSizedTicker : TurnTicker {
+  char identity[sizeof(Turner) - sizeof(TurnTicker)];
+};
 
-void BareVirtualLoop(benchmark::State& state) {
+template <class T> void BareVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<Ticker>> tickers;
   for (int i = 0; i < state.range(0); ++i)
-    tickers.push_back(std::make_unique<TurnTicker>());
+    tickers.push_back(std::make_unique<T>());
   for (auto _ : state) {
     for (auto& ticker : tickers)
       ticker->Tick();
@@ -153,7 +158,8 @@ void BareVirtualLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BareVirtualLoop)->Arg(10000);
+BENCHMARK_TEMPLATE(BareVirtualLoop, TurnTicker)->Arg(1000)->Arg(10000);
+BENCHMARK_TEMPLATE(BareVirtualLoop, BehaviourSizedTicker)->Arg(1000)->Arg(10000);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -60,9 +61,9 @@ private:
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+  uint8_t frameHooks_ = 0xff;  // the per-frame hooks its type overrides (bits of HookCaller)
   int executionOrder_ = 0;
-  unsigned frameHooks_ = ~0u; // the per-frame hooks its type overrides (bits of HookCaller)
-  size_t loopIndex_ = 0;      // place in the engine's ordered behaviour list
+  uint32_t loopIndex_ = 0; // place in the engine's ordered behaviour list
 };
 
 } // namespace engine

@@ -31,9 +31,10 @@ enum FrameHook { FixedUpdateHook, UpdateHook, LateUpdateHook, OnGUIHook, FrameHo
 constexpr int AllBehaviours = -1; // for application events: every behaviour hears them
 
 // Each entry's place in its list, after the list changed shape.
-template <class T, class Owner> void Renumber(std::vector<T*>& list, size_t Owner::*place) {
+template <class T, class Owner, class Place>
+void Renumber(std::vector<T*>& list, Place Owner::*place) {
   for (size_t i = 0; i < list.size(); ++i)
-    list[i]->*place = i;
+    list[i]->*place = static_cast<Place>(i);
 }
 
 // Clears `entry` at its place, if it is there; true when it was.
@@ -49,6 +50,11 @@ struct HookCaller {
   template <class F> static void Call(Behaviour& b, const char* hook, F&& fn) {
     // Scene loads asked for inside a hook wait for the end of the frame or activation.
     ++current->hookDepth_;
+    Run(b, hook, fn);
+    --current->hookDepth_;
+  }
+  // Call without counting the hook: for loops that count themselves once.
+  template <class F> static void Run(Behaviour& b, const char* hook, F&& fn) {
     Engine::Guard(&b, hook, [&] {
       try {
         fn(b);
@@ -60,7 +66,6 @@ struct HookCaller {
             fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
       }
     });
-    --current->hookDepth_;
   }
   // Awake once, then OnEnable if the behaviour is enabled and still alive in an active hierarchy.
   static void Wake(Behaviour& b) {
@@ -85,15 +90,15 @@ struct HookCaller {
 
   // The frame hooks b's type overrides, as bits of FrameHook. Only types that define a hook are
   // called for it, so a behaviour with an Update alone costs one call a frame.
-  static unsigned FrameHooksOf(Behaviour& b) {
-    unsigned hooks = 0;
+  static uint8_t FrameHooksOf(Behaviour& b) {
+    uint8_t hooks = 0;
     const std::pair<FrameHook, void (Behaviour::*)()> all[] = {
         {FixedUpdateHook, &Behaviour::FixedUpdate},
         {UpdateHook, &Behaviour::Update},
         {LateUpdateHook, &Behaviour::LateUpdate},
         {OnGUIHook, &Behaviour::OnGUI}};
     for (auto [bit, hook] : all)
-      if (Overrides(b, hook)) hooks |= 1u << bit;
+      if (Overrides(b, hook)) hooks = static_cast<uint8_t>(hooks | 1u << bit);
     return hooks;
   }
 
@@ -298,8 +303,9 @@ void Engine::ForEachActiveBehaviour(int frameHook, const char* what, Hook hook) 
     if (hookListsDirty_) RebuildHookLists();
   }
   ++iterating_;
+  ++hookDepth_; // nothing runs between two behaviours' hooks, so the loop counts as one
   auto call = [&](Behaviour* b) {
-    if (b && HookCaller::Live(*b) && HookCaller::Started(*b)) HookCaller::Call(*b, what, hook);
+    if (b && HookCaller::Live(*b) && HookCaller::Started(*b)) HookCaller::Run(*b, what, hook);
   };
   if (frameHook == AllBehaviours) {
     for (size_t i = 0; i < behaviours_.size(); ++i)
@@ -308,6 +314,7 @@ void Engine::ForEachActiveBehaviour(int frameHook, const char* what, Hook hook) 
     for (size_t place : hookLists_[static_cast<size_t>(frameHook)])
       call(behaviours_[place]);
   }
+  --hookDepth_;
   --iterating_;
 }
 
@@ -410,7 +417,7 @@ GameObject& Engine::CreateGameObject(const std::string& name, Scene* scene) {
 void Engine::OnComponentAttached(Component& component) {
   component.creationIndex_ = nextCreationIndex_++;
   if (component.gameObject().isAsset()) return;
-  component.registryIndex_ = components_.size();
+  component.registryIndex_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&component);
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
