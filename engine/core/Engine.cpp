@@ -79,6 +79,8 @@ struct HookCaller {
   static void Enable(Behaviour& b) {
     if (!b.enabled_ || b.enabledCalled_ || !b.gameObject().activeInHierarchy()) return;
     b.enabledCalled_ = true;
+    // Only behaviours that became live wait for a Start, so inactive ones cost nothing a frame.
+    if (!b.started_) current->unstarted_.emplace_back(&b, b.HandleCell());
     Call(b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
   }
   static void Disable(Behaviour& b) {
@@ -271,16 +273,15 @@ void Engine::RunStarts() {
   // Starts may create objects whose own Start must still run before their first Update.
   for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
     // With their handles, because a Start may destroy behaviours later in this batch.
-    std::vector<LiveBehaviour> ready, waiting;
-    for (auto& entry : unstarted_) {
-      if (!entry.second->object) continue;
-      (HookCaller::Live(*entry.first) ? ready : waiting).push_back(std::move(entry));
-    }
-    unstarted_ = std::move(waiting);
+    // One disabled before its turn is queued again when it is enabled.
+    std::vector<LiveBehaviour> ready;
+    for (auto& entry : unstarted_)
+      if (entry.second->object && HookCaller::Live(*entry.first)) ready.push_back(std::move(entry));
+    unstarted_.clear();
     if (ready.empty()) return;
     std::sort(ready.begin(), ready.end(), HookCaller::RunsFirst);
     for (auto& [b, alive] : ready) {
-      if (!alive->object) continue;
+      if (!alive->object || b->started_) continue; // enabled twice before its turn
       b->started_ = true;
       HookCaller::Call(*b, "Start", [](Behaviour& self) { self.Start(); });
     }
@@ -426,7 +427,6 @@ void Engine::OnComponentAttached(Component& component) {
   behaviour->frameHooks_ = HookCaller::FrameHooksOf(*behaviour);
   // It joins the ordered list at the next loop, in one merge with the others made meanwhile.
   pendingBehaviours_.emplace_back(behaviour, behaviour->HandleCell());
-  unstarted_.emplace_back(behaviour, behaviour->HandleCell());
   if (building_ == 0 && component.gameObject().activeInHierarchy()) HookCaller::Wake(*behaviour);
 }
 

@@ -189,6 +189,7 @@ private:
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_; // sorted by (execution order, creation)
   std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> pendingBehaviours_;
+  // Behaviours enabled in an active object whose Start has not run yet.
   std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> unstarted_;
   // Per frame hook, the places in behaviours_ of the behaviours whose type overrides it.
   std::vector<std::vector<size_t>> hookLists_;
