@@ -115,6 +115,4 @@ Quaternion Quat::RotateTowards(const Quaternion& from, const Quaternion& to, flo
   return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Vector3 Quat::Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
-
 } // namespace engine

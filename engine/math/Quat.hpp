@@ -42,6 +42,7 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 // from turned toward to by at most maxDegrees, never past it.
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 
-Vector3 Rotate(const Quaternion& q, const Vector3& v);
+// Inline: transforms and the wheel model rotate points many times a step.
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
 
 } // namespace engine::Quat
