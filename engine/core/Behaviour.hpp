@@ -56,13 +56,15 @@ protected:
   virtual void OnGUI() {}
 
 private:
-  bool enabled_ = true;
+  // Packed into eight bytes so that a small behaviour fits one cache line: the frame loop reads
+  // one line per behaviour.
+  bool enabled_ : 1 = true;
   // Lifecycle bookkeeping, owned by the engine.
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
-  uint8_t frameHooks_ = 0xff;  // the per-frame hooks its type overrides (bits of HookCaller)
-  int executionOrder_ = 0;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enabledCalled_ : 1 = false; // OnEnable ran and OnDisable has not yet
+  uint8_t frameHooks_ = 0xff;      // the per-frame hooks its type overrides (bits of HookCaller)
+  int16_t executionOrder_ = 0;
   uint32_t loopIndex_ = 0; // place in the engine's ordered behaviour list
 };
 

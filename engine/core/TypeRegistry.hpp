@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Fields.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,7 +42,7 @@ struct MethodInfo {
 struct TypeDescriptor {
   std::string name;
   std::type_index type = typeid(void);
-  int executionOrder = 0;
+  int16_t executionOrder = 0;
   std::function<std::unique_ptr<Component>()> create; // empty for plain records
   std::function<void*(Object*)> fromObject;           // empty for plain records
   std::vector<FieldInfo> fields;
@@ -88,7 +89,7 @@ public:
   }
 
   // Per-type execution order: lower runs first (default 0).
-  TypeInfo& Order(int executionOrder) {
+  TypeInfo& Order(int16_t executionOrder) {
     d_.executionOrder = executionOrder;
     return *this;
   }
