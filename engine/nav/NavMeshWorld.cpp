@@ -3,13 +3,16 @@
 #include "engine/nav/NavMeshBuilder.hpp"
 
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
+#include <algorithm>
 
 namespace engine {
 namespace {
 
 // How far from the mesh a path's ends may lie: a vehicle's origin sits above the ground.
 constexpr float kEndSearch[3] = {2, 4, 2};
-constexpr int kQueryNodes = 65535;
+// Detour's node indices are 16 bits wide.
+constexpr int kMaxQueryNodes = 65535;
 constexpr int kMaxPathPolygons = 4096;
 constexpr int kMaxCorners = 1024;
 
@@ -18,6 +21,17 @@ struct QueryFree {
 };
 
 const float* Raw(const Vector3& v) { return &v.x; }
+
+// Room for every node a search of the whole mesh can open: one per polygon and side of a tile
+// border it is entered from. Every query clears the pool's hash, sized from this, so a pool far
+// larger than the mesh costs each query time and finds nothing more.
+int QueryNodes(const dtNavMesh& mesh) {
+  int polygons = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+      polygons += tile->header->polyCount;
+  return std::clamp(polygons * DT_MAX_STATES_PER_NODE, 1, kMaxQueryNodes);
+}
 
 // A partial path ends at the point of its corridor nearest to the target: the search stops at
 // the polygon whose entry looks closest, which a wide polygon passed on the way may beat.
@@ -58,7 +72,8 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings, const std::vector
   baked_.reset();
   auto baked = std::make_unique<Baked>();
   baked->mesh = BuildNavMesh(settings, vertices, triangles);
-  if (!baked->mesh || dtStatusFailed(baked->query->init(baked->mesh.get(), kQueryNodes)))
+  if (!baked->mesh ||
+      dtStatusFailed(baked->query->init(baked->mesh.get(), QueryNodes(*baked->mesh))))
     return false;
   baked_ = std::move(baked);
   return true;
