@@ -455,6 +455,7 @@ void PhysicsScene::PushBodies(float dt, const Vector3& gravity) {
 }
 
 void PhysicsScene::PullBodies() {
+  size_t before = moved.size();
   for (auto& b : bodies) {
     if (!b->inWorld || b->kinematic) continue;
     Rigidbody& rb = *b->body;
@@ -466,6 +467,12 @@ void PhysicsScene::PullBodies() {
     rb.velocity_ = FromBt(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = FromBt(b->rigid->getAngularVelocity());
   }
+  // What moved only because its body moved needs no new look: its colliders sit where they
+  // sat in the body's frame, and those that follow the body are placed by FollowBodies.
+  for (size_t i = before; i < moved.size(); ++i)
+    if (moved[i]->object)
+      static_cast<GameObject&>(*moved[i]->object).transform().hasChanged = false;
+  moved.resize(before);
 }
 
 void PhysicsScene::FollowBodies() {

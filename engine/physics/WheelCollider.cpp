@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/math/Vec.hpp"
 
 #include <cmath>
 
@@ -27,9 +28,11 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   Transform& t = transform();
   float travel = extension_ < 0 ? suspensionDistance : extension_;
-  position = t.TransformPoint(center) - t.up() * travel;
+  // One walk up the hierarchy for the rotation serves the axis too.
+  Quaternion world = t.rotation();
+  position = t.TransformPoint(center) - Quat::Rotate(world, Vec::Up) * travel;
   // Steer about the object's y axis, then spin about the steered axle.
-  rotation = t.rotation() * Quat::Euler(spinAngle_, steerAngle, 0);
+  rotation = world * Quat::Euler(spinAngle_, steerAngle, 0);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quat.hpp"
+#include "engine/math/Vec.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/WheelCollider.hpp"
 
@@ -144,7 +145,9 @@ void WheelSolver::ShareWeight() {
 
 bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   Transform& t = wheel.transform();
-  Vector3 up = t.up();
+  // The wheel's axes from one walk up the hierarchy.
+  Quaternion rotation = t.rotation();
+  Vector3 up = Quat::Rotate(rotation, Vec::Up);
   Vector3 mount = t.TransformPoint(wheel.center);
   float travel = std::max(0.0f, wheel.suspensionDistance);
   float radius = Radius(wheel);
@@ -165,9 +168,10 @@ bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   Suspend(wheel, contact, {up, mount - centre_, rest}, extension);
 
   Vector3 n = hit.normal;
-  Vector3 heading = Quat::Rotate(Quat::AngleAxis(wheel.steerAngle, up), t.forward());
+  Vector3 heading =
+      Quat::Rotate(Quat::AngleAxis(wheel.steerAngle, up), Quat::Rotate(rotation, Vec::Forward));
   Vector3 forward = heading - n * glm::dot(heading, n);
-  if (glm::length(forward) < 1e-4f) forward = glm::cross(t.right(), n);
+  if (glm::length(forward) < 1e-4f) forward = glm::cross(Quat::Rotate(rotation, Vec::Right), n);
   contact.forward = glm::normalize(forward);
   contact.side = glm::cross(n, contact.forward);
   wheel.hit_ = {Ref<Collider>(hit.record->collider),
