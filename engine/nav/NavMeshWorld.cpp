@@ -5,6 +5,8 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -62,6 +64,14 @@ struct NavMeshWorld::Baked {
   // Reused by every query: the guide line asks once per frame.
   std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(kMaxPathPolygons);
   std::vector<Vector3> corners = std::vector<Vector3>(kMaxCorners);
+  // The last target's polygon and point on the mesh: a guide line's target stands still while
+  // its source moves, and the search gives the same answer for the same point and flags.
+  struct Snap {
+    Vector3 point{NAN};
+    unsigned short flags = 0;
+    dtPolyRef polygon = 0;
+    Vector3 onMesh{0};
+  } target;
 };
 
 NavMeshWorld::NavMeshWorld() = default;
@@ -91,7 +101,14 @@ bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, i
   dtPolyRef start = 0, end = 0;
   Vector3 from, to;
   query.findNearestPoly(Raw(source), kEndSearch, &filter, &start, &from.x);
-  query.findNearestPoly(Raw(target), kEndSearch, &filter, &end, &to.x);
+  auto& snap = baked_->target;
+  if (std::memcmp(&snap.point, &target, sizeof target) != 0 ||
+      snap.flags != filter.getIncludeFlags()) {
+    snap = {target, filter.getIncludeFlags(), 0, Vector3(0)};
+    query.findNearestPoly(Raw(target), kEndSearch, &filter, &snap.polygon, &snap.onMesh.x);
+  }
+  end = snap.polygon;
+  to = snap.onMesh;
   if (!start || !end) return false;
 
   auto& polygons = baked_->polygons;
