@@ -70,6 +70,33 @@ TEST_F(RaycastTest, HitReportsPointNormalDistanceAndTheBodyOfAChildCollider) {
   EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
 }
 
+// Steps move the body's transform, and so its children's: a child moved by the game after a
+// step must still be seen where it went.
+TEST_F(RaycastTest, AChildColliderMovedBetweenStepsOfItsMovingBodyIsFoundWhereItWent) {
+  GameObject& car = Block("Car", {0, 0, 10}, {1, 1, 1}, Motion::Dynamic);
+  auto& body = *car.GetComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetVelocity({0, 0, 1});
+  GameObject& bumper = world.Create("Bumper");
+  bumper.transform().SetParent(&car.transform());
+  bumper.transform().SetLocalPosition({0, 0, -2});
+  bumper.AddComponent<BoxCollider>().size = {2, 1, 0.5f};
+  auto distance = [] {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+  };
+
+  for (float offset : {-2.0f, -4.0f, -3.0f}) {
+    bumper.transform().SetLocalPosition({0, 0, offset});
+    Step(3);
+    float z = car.transform().position().z;
+    ASSERT_GT(z, 10.05f);
+    EXPECT_NEAR(distance(), z + offset - 0.25f, 1e-3f) << "moved to " << offset << ", stepped";
+    bumper.transform().SetLocalPosition({0, 0, offset - 0.5f});
+    EXPECT_NEAR(distance(), z + offset - 0.75f, 1e-3f) << "moved after the step";
+  }
+}
+
 TEST_F(RaycastTest, SkipsTheColliderItStartsInAndSwitchedOffColliders) {
   Wall("Around", 0, 0).GetComponent<BoxCollider>()->size = {2, 2, 2};
   GameObject& off = Wall("Disabled", 2, 0);
