@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshWorld.hpp"
 
 #include "engine/nav/NavMeshBuilder.hpp"
+#include "engine/nav/NavPathSearch.hpp"
 
 #include <DetourNavMeshQuery.h>
 #include <DetourNode.h>
@@ -25,8 +26,8 @@ struct QueryFree {
 const float* Raw(const Vector3& v) { return &v.x; }
 
 // Room for every node a search of the whole mesh can open: one per polygon and side of a tile
-// border it is entered from. Every query clears the pool's hash, sized from this, so a pool far
-// larger than the mesh costs each query time and finds nothing more.
+// border it is entered from. Corridors come from NavPathSearch; Detour's own searches, which
+// clear a hash sized from this, would find nothing more in a larger pool.
 int QueryNodes(const dtNavMesh& mesh) {
   int polygons = 0;
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
@@ -61,6 +62,7 @@ int EndNearest(const dtNavMeshQuery& query, const dtPolyRef* corridor, int count
 struct NavMeshWorld::Baked {
   NavMeshData mesh;
   std::unique_ptr<dtNavMeshQuery, QueryFree> query{dtAllocNavMeshQuery()};
+  std::unique_ptr<NavPathSearch> search;
   // Reused by every query: the guide line asks once per frame.
   std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(kMaxPathPolygons);
   std::vector<Vector3> corners = std::vector<Vector3>(kMaxCorners);
@@ -85,6 +87,7 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings, const std::vector
   if (!baked->mesh ||
       dtStatusFailed(baked->query->init(baked->mesh.get(), QueryNodes(*baked->mesh))))
     return false;
+  baked->search = std::make_unique<NavPathSearch>(*baked->mesh);
   baked_ = std::move(baked);
   return true;
 }
@@ -112,10 +115,9 @@ bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, i
   if (!start || !end) return false;
 
   auto& polygons = baked_->polygons;
-  int count = 0;
-  dtStatus status = query.findPath(start, end, Raw(from), Raw(to), &filter, polygons.data(), &count,
-                                   kMaxPathPolygons);
-  if (dtStatusFailed(status) || count == 0) return false;
+  int count = baked_->search->FindPath(start, end, Raw(from), Raw(to), filter.getIncludeFlags(),
+                                       polygons.data(), kMaxPathPolygons);
+  if (count == 0) return false;
   bool partial = polygons[static_cast<size_t>(count - 1)] != end;
   if (partial) count = EndNearest(query, polygons.data(), count, to);
   int corners = 0;
