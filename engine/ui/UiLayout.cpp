@@ -17,7 +17,9 @@ const std::vector<UiElement>& UiLayout::Update(std::vector<Ref<Canvas>>& canvase
   roots_.clear();
   for (auto& canvas : canvases)
     if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots_.push_back(canvas.Get());
-  std::ranges::stable_sort(roots_, {}, &Canvas::sortingOrder);
+  // Canvases are mostly listed in drawing order already; sorting would still take a buffer.
+  if (!std::ranges::is_sorted(roots_, {}, &Canvas::sortingOrder))
+    std::ranges::stable_sort(roots_, {}, &Canvas::sortingOrder);
   if (!Replays()) Build();
   return elements_;
 }
