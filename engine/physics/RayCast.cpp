@@ -129,7 +129,9 @@ bool Cast(const btCollisionShape& shape, const btCollisionObject& object, const 
 
 // The objects whose bounds the ray crosses.
 struct Crossed : btBroadphaseRayCallback {
-  Crossed(const btVector3& from, const btVector3& to) {
+  Crossed(const btVector3& from, const btVector3& to, std::vector<const btBroadphaseProxy*>& found)
+      : proxies(found) {
+    proxies.clear();
     btVector3 direction = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
@@ -141,7 +143,7 @@ struct Crossed : btBroadphaseRayCallback {
     proxies.push_back(proxy);
     return true;
   }
-  std::vector<const btBroadphaseProxy*> proxies;
+  std::vector<const btBroadphaseProxy*>& proxies;
 };
 
 bool Accepts(const PhysicsWorld::RayQuery& query, const ColliderRecord& record) {
@@ -157,7 +159,9 @@ bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out) 
   if (!(length > 0) || glm::length(query.direction) < 1e-6f) return false;
   Vector3 direction = glm::normalize(query.direction);
   btVector3 from = ToBt(query.origin), to = ToBt(query.origin + direction * length);
-  Crossed crossed(from, to);
+  // Every wheel casts in every step: the list keeps its room from cast to cast.
+  static thread_local std::vector<const btBroadphaseProxy*> found;
+  Crossed crossed(from, to, found);
   broadphase->rayTest(from, to, crossed);
 
   ShapeHit best;

@@ -81,8 +81,11 @@ void WheelSolver::Rest(WheelCollider& wheel) {
 
 void WheelSolver::Run() {
   ShareWeight();
+  // Every step of every body needs these lists: they keep their room from step to step.
+  static thread_local std::vector<Contact> probes, grounded;
+  probes.clear();
+  grounded.clear();
   // Every spring pushes before any tyre is measured, so each tyre sees the whole body's motion.
-  std::vector<Contact> probes;
   for (WheelCollider* wheel : body_.wheels) {
     Contact contact{wheel, {}, {}, {}};
     contact.grounded = Probe(*wheel, contact);
@@ -98,12 +101,12 @@ void WheelSolver::Run() {
       continue;
     }
     PrepareGrip(wheel, contact);
-    contacts_.push_back(contact);
+    grounded.push_back(contact);
   }
   for (int round = 0; round < kGripIterations; ++round)
-    for (auto& contact : contacts_)
+    for (auto& contact : grounded)
       SolveGrip(contact);
-  for (auto& c : contacts_) {
+  for (auto& c : grounded) {
     Vector3 force = (c.forward * c.forwardImpulse + c.side * c.sideImpulse) / dt_;
     rigid_.applyForce(ToBt(force), ToBt(c.arm));
     MeasureSlip(*c.wheel, c);
@@ -118,7 +121,10 @@ void WheelSolver::ShareWeight() {
   double count = static_cast<double>(wheels.size());
   double mass = inverseMass_ > 0 ? 1.0 / inverseMass_ : 0;
   Quaternion inverse = Quat::Inverse(FromBt(rigid_.getWorldTransform().getRotation()));
-  std::vector<glm::dvec2> at;
+  static thread_local std::vector<glm::dvec2> at;
+  static thread_local std::vector<double> shares;
+  at.clear();
+  shares.clear();
   glm::dmat3 normal(0);
   glm::dvec3 sums(0);
   for (WheelCollider* wheel : wheels) {
@@ -132,7 +138,6 @@ void WheelSolver::ShareWeight() {
   glm::dvec3 lambda(0);
   glm::dvec3 wanted = -mass / count * glm::dvec3(0, sums.y, sums.z);
   if (std::abs(glm::determinant(normal)) > 1e-9) lambda = glm::inverse(normal) * wanted;
-  std::vector<double> shares;
   double total = 0;
   for (auto& p : at) {
     shares.push_back(std::max(0.0, mass / count + lambda.x + lambda.y * p.x + lambda.z * p.y));

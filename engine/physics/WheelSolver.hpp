@@ -73,7 +73,6 @@ private:
   Vector3 velocity_, angularVelocity_, centre_;
   float inverseMass_;
   btMatrix3x3 inverseInertia_;
-  std::vector<Contact> contacts_;
 };
 
 } // namespace engine
