@@ -146,6 +146,26 @@ struct Crossed : btBroadphaseRayCallback {
   std::vector<const btBroadphaseProxy*>& proxies;
 };
 
+// The broadphase's own ray test, on a stack kept from cast to cast: the library's takes a new
+// one for every cast, which costs more than the test on a scene's few bounds.
+struct Leaves : btDbvt::ICollide {
+  explicit Leaves(Crossed& crossed) : crossed(crossed) {}
+  void Process(const btDbvtNode* leaf) override {
+    crossed.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+  Crossed& crossed;
+};
+
+void RayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+             Crossed& crossed) {
+  static thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+  Leaves leaves(crossed);
+  const btVector3 none(0, 0, 0);
+  for (const btDbvt& set : broadphase.m_sets)
+    set.rayTestInternal(set.m_root, from, to, crossed.m_rayDirectionInverse, crossed.m_signs,
+                        crossed.m_lambda_max, none, none, stack, leaves);
+}
+
 bool Accepts(const PhysicsWorld::RayQuery& query, const ColliderRecord& record) {
   if (record.trigger && !query.hitTriggers) return false;
   if (query.ignore && record.body && record.body->body == query.ignore) return false;
@@ -162,7 +182,7 @@ bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out) 
   // Every wheel casts in every step: the list keeps its room from cast to cast.
   static thread_local std::vector<const btBroadphaseProxy*> found;
   Crossed crossed(from, to, found);
-  broadphase->rayTest(from, to, crossed);
+  RayTest(*broadphase, from, to, crossed);
 
   ShapeHit best;
   auto consider = [&](const btCollisionShape& shape, const btCollisionObject& object,
