@@ -10,16 +10,22 @@ namespace {
 
 // One whole 1/64 s frame of the real "GamePlay" scene with a level of each kind: the job's
 // vehicle circling on held throttle and steering pedals among the level's triggers, the chase
-// camera, the minimap, the guide line and the touch controls. `skips` Home presses reach the
-// job of that kind.
-void LevelFrame(benchmark::State& state, GameModes mode, int level, int skips) {
+// camera, the minimap, the guide line and the touch controls. The first `finished` jobs are
+// played to their parking first, as a player reaches the job of that kind (a finished job and
+// its vehicle are hidden).
+void LevelFrame(benchmark::State& state, GameModes mode, int level, int finished) {
   GamePlaySceneWorld world;
   world.Play(mode, level);
   world.Script().Tap("ObjectiveStart");
   world.Frames(4);
-  for (int i = 0; i < skips; ++i) {
-    world.Script().PressKey(engine::KeyCode::Home);
-    world.Frames(4);
+  for (int i = 0; i < finished; ++i) {
+    CarController* done = GamePlaySceneWorld::Vehicle();
+    if (!world.PlayUntil(
+            [&] {
+              return GamePlaySceneWorld::Vehicle() != done && GamePlaySceneWorld::ControlsOn();
+            },
+            120))
+      state.SkipWithError("the job was not finished");
   }
   GamePlaySceneWorld::MoveTo({0, 1, -90}); // open ground behind the spawn points
   GamePlaySceneWorld::Script().Hold("Throttle", 1e9);

@@ -154,12 +154,15 @@ public:
   // throttle whenever the pedals are there (every goal of a job lies ahead of its vehicle or,
   // after a pickup, ahead of its turned vehicle) and shoots once the tank stands at its spot.
   // Whether the complete panel opened within `seconds`.
-  bool PlayThrough(double seconds) {
+  bool PlayThrough(double seconds) { return PlayUntil(CompletePanelOpen, seconds); }
+
+  // Plays as PlayThrough does until `done`; whether it came within `seconds`.
+  bool PlayUntil(const std::function<bool()>& until, double seconds) {
     bool pressed = false;
     bool shot = false;
     bool done = RunUntil(
         [&] {
-          if (CompletePanelOpen()) return true;
+          if (until()) return true;
           if (Shown("ObjectivePanel") && !Script().busy()) Script().Tap("ObjectiveStart");
           if (Shown("Shoot") && !shot && !Script().busy()) {
             Script().Tap("Shoot");
