@@ -8,6 +8,9 @@
 
 namespace {
 
+// A fixed number of frames (a few minutes of driving), so every run averages the same stretch.
+constexpr int kFrames = 16000;
+
 // One whole 1/64 s frame of the real "GamePlay" scene with a level of each kind: the job's
 // vehicle circling on held throttle and steering pedals among the level's triggers, the chase
 // camera, the minimap, the guide line and the touch controls. The first `finished` jobs are
@@ -35,10 +38,18 @@ void LevelFrame(benchmark::State& state, GameModes mode, int level, int finished
     world.Frame();
   state.counters["km/h"] = GamePlaySceneWorld::Vehicle()->speed;
 }
-BENCHMARK_CAPTURE(LevelFrame, Parking, GameModes::Career, 1, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LevelFrame, Pickup, GameModes::Career, 3, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LevelFrame, Carrier, GameModes::Career, 4, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LevelFrame, Tank, GameModes::Career, 5, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, Parking, GameModes::Career, 1, 0)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, Pickup, GameModes::Career, 3, 0)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, Carrier, GameModes::Career, 4, 1)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, Tank, GameModes::Career, 5, 1)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // The reference for LevelFrame: the same vehicle (with its cargo) driving the same way in the
 // plain gameplay test scene, with the chase camera, the touch controls and the guide line only.
@@ -55,12 +66,17 @@ void DrivingOnly(benchmark::State& state, const char* vehicle, bool cargo) {
   state.counters["km/h"] = car.speed;
 }
 BENCHMARK_CAPTURE(DrivingOnly, Parking, "Vehicles/Jeep/Green", false)
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrivingOnly, Pickup, "Vehicles/Ambulance/Green", false)
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrivingOnly, Carrier, "Vehicles/TrailerTruck/Orange", true)
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DrivingOnly, Tank, "Vehicles/Tank/Green", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrivingOnly, Tank, "Vehicles/Tank/Green", false)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // Copying the largest level template, as the controller does when the scene loads.
 void InstantiateLevel(benchmark::State& state) {

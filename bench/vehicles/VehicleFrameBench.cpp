@@ -24,7 +24,9 @@ void GameplayFrame(benchmark::State& state) {
   state.counters["line points"] =
       static_cast<double>(GameplayWorld::Find<engine::LineRenderer>("PathDrawer").positionCount());
 }
-BENCHMARK(GameplayFrame)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (about 20 laps), so every run averages the same stretch of the drive.
+constexpr int kFrames = 16000;
+BENCHMARK(GameplayFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // Its anchor: one 1/64 s frame of the same world on bare Bullet (the ground, the wall and a
 // ray-cast car of the jeep's mass, size and wheels, circling), stepped at the engine's fixed 0.02
@@ -48,7 +50,7 @@ void BareGameplayStep(benchmark::State& state) {
   }
   state.counters["km/h"] = world.chassis->getLinearVelocity().length() * 3.6;
 }
-BENCHMARK(BareGameplayStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareGameplayStep)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
