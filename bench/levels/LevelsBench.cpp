@@ -27,8 +27,10 @@ void LevelFrame(benchmark::State& state, GameModes mode, int level, int finished
             [&] {
               return GamePlaySceneWorld::Vehicle() != done && GamePlaySceneWorld::ControlsOn();
             },
-            120))
+            120)) {
       state.SkipWithError("the job was not finished");
+      return;
+    }
   }
   GamePlaySceneWorld::MoveTo({0, 1, -90}); // open ground behind the spawn points
   GamePlaySceneWorld::Script().Hold("Throttle", 1e9);

@@ -13,18 +13,10 @@ using bare::Bt;
 // Arguments: crates, triggers, as FixedStepWithVehicle.
 void BareFixedStepWithVehicle(benchmark::State& state) {
   BareWorld bare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  bare.AddCar();
-  for (int i = 0; i < layout::kSettleSteps; ++i)
-    bare.world.stepSimulation(layout::kStep, 0, layout::kStep);
-  float steer = layout::kSteerDegrees * 3.14159265f / 180;
-  bare.vehicle->setSteeringValue(steer, 0);
-  bare.vehicle->setSteeringValue(steer, 1);
+  bare.StartCar(layout::kSteerDegrees);
   int overlaps = 0;
   for (auto _ : state) {
-    float force =
-        layout::HoldSpeed(bare.chassis->getLinearVelocity().length()) / layout::kWheelRadius;
-    bare.vehicle->applyEngineForce(force, 2);
-    bare.vehicle->applyEngineForce(force, 3);
+    bare.HoldSpeed();
     bare.world.stepSimulation(layout::kStep, 0, layout::kStep);
     overlaps += bare.CountOverlaps();
   }

@@ -82,6 +82,24 @@ struct BareWorld {
                         i < 2);
   }
 
+  // The car settled on its springs, its front wheels turned by `steerDegrees` (positive to the
+  // left of its heading).
+  void StartCar(float steerDegrees) {
+    AddCar();
+    for (int i = 0; i < layout::kSettleSteps; ++i)
+      world.stepSimulation(layout::kStep, 0, layout::kStep);
+    const float steer = steerDegrees * 3.14159265f / 180;
+    vehicle->setSteeringValue(steer, 0);
+    vehicle->setSteeringValue(steer, 1);
+  }
+
+  // The rear wheels' drive for the next step, holding about 5 m/s.
+  void HoldSpeed() {
+    float force = layout::HoldSpeed(chassis->getLinearVelocity().length()) / layout::kWheelRadius;
+    vehicle->applyEngineForce(force, 2);
+    vehicle->applyEngineForce(force, 3);
+  }
+
   // What a trigger system on ghost objects does after each step: the narrow-phase manifolds of
   // every ghost's broadphase pairs, a pair overlapping while a point penetrates.
   int CountOverlaps() {

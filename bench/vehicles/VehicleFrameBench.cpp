@@ -29,23 +29,15 @@ constexpr int kFrames = 16000;
 BENCHMARK(GameplayFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // Its anchor: one 1/64 s frame of the same world on bare Bullet (the ground, the wall and a
-// ray-cast car of the jeep's mass, size and wheels, circling), stepped at the engine's fixed 0.02
-// s.
+// ray-cast car of the jeep's mass, size and wheels, circling away from the wall), stepped at the
+// engine's fixed step of 0.02 s.
 void BareGameplayStep(benchmark::State& state) {
   btBoxShape wall(btVector3(1, 1.5f, 15));
   bare::BareWorld world(0, 0);
   world.AddStatic(wall, btVector3(20, 1.5f, 0));
-  world.AddCar();
-  for (int i = 0; i < benchlayout::kSettleSteps; ++i)
-    world.world.stepSimulation(benchlayout::kStep, 0, benchlayout::kStep);
-  const float steer = -benchlayout::kSteerDegrees * 3.14159265f / 180; // away from the wall
-  world.vehicle->setSteeringValue(steer, 0);
-  world.vehicle->setSteeringValue(steer, 1);
+  world.StartCar(-benchlayout::kSteerDegrees);
   for (auto _ : state) {
-    float speed = world.chassis->getLinearVelocity().length();
-    float force = benchlayout::HoldSpeed(speed) / benchlayout::kWheelRadius;
-    world.vehicle->applyEngineForce(force, 2);
-    world.vehicle->applyEngineForce(force, 3);
+    world.HoldSpeed();
     world.world.stepSimulation(1.0f / 64, 1, benchlayout::kStep);
   }
   state.counters["km/h"] = world.chassis->getLinearVelocity().length() * 3.6;

@@ -4,8 +4,6 @@
 #include "engine/nav/NavPathSearch.hpp"
 
 #include <DetourNavMeshQuery.h>
-#include <DetourNode.h>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,8 +12,9 @@ namespace {
 
 // How far from the mesh a path's ends may lie: a vehicle's origin sits above the ground.
 constexpr float kEndSearch[3] = {2, 4, 2};
-// Detour's node indices are 16 bits wide.
-constexpr int kMaxQueryNodes = 65535;
+// Corridors come from NavPathSearch; the query's own work here (nearest polygon, straight path,
+// closest point) opens no search nodes, so a small pool will do.
+constexpr int kQueryNodes = 64;
 constexpr int kMaxPathPolygons = 4096;
 constexpr int kMaxCorners = 1024;
 
@@ -24,17 +23,6 @@ struct QueryFree {
 };
 
 const float* Raw(const Vector3& v) { return &v.x; }
-
-// Room for every node a search of the whole mesh can open: one per polygon and side of a tile
-// border it is entered from. Corridors come from NavPathSearch; Detour's own searches, which
-// clear a hash sized from this, would find nothing more in a larger pool.
-int QueryNodes(const dtNavMesh& mesh) {
-  int polygons = 0;
-  for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
-      polygons += tile->header->polyCount;
-  return std::clamp(polygons * DT_MAX_STATES_PER_NODE, 1, kMaxQueryNodes);
-}
 
 // A partial path ends at the point of its corridor nearest to the target: the search stops at
 // the polygon whose entry looks closest, which a wide polygon passed on the way may beat.
@@ -84,8 +72,7 @@ bool NavMeshWorld::Build(const NavMeshBuildSettings& settings, const std::vector
   baked_.reset();
   auto baked = std::make_unique<Baked>();
   baked->mesh = BuildNavMesh(settings, vertices, triangles);
-  if (!baked->mesh ||
-      dtStatusFailed(baked->query->init(baked->mesh.get(), QueryNodes(*baked->mesh))))
+  if (!baked->mesh || dtStatusFailed(baked->query->init(baked->mesh.get(), kQueryNodes)))
     return false;
   baked->search = std::make_unique<NavPathSearch>(*baked->mesh);
   baked_ = std::move(baked);

@@ -75,8 +75,9 @@ NavPathSearch::NavPathSearch(const dtNavMesh& mesh) : mesh_(mesh) {
       polygon.firstLink = static_cast<int>(links_.size());
       for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
         const dtLink& link = tile->links[l];
-        if (!link.ref) continue;
-        Link entry{IndexOf(link.ref), link.side, {}};
+        const int to = link.ref ? IndexOf(link.ref) : kNoIndex;
+        if (to == kNoIndex) continue;
+        Link entry{to, link.side, {}};
         EntryPoint(*tile, poly, link.ref, entry.entry);
         links_.push_back(entry);
       }

@@ -59,6 +59,18 @@ TEST_F(Lifecycle, AwakeRunsForDisabledComponentButEnableAndStartWait) {
   EXPECT_THAT(TakeTrace(), ElementsAre("probe.OnDisable", "probe.OnEnable"));
 }
 
+TEST_F(Lifecycle, SwitchedOffAndOnAgainBeforeItsTurnStartsOnce) {
+  Probe& probe = Make("probe");
+  probe.SetEnabled(false);
+  probe.SetEnabled(true);
+  probe.gameObject().SetActive(false);
+  probe.gameObject().SetActive(true);
+  TakeTrace();
+  world.Frame(0.001);
+  EXPECT_THAT(TakeTrace(),
+              ElementsAre("probe.Start", "probe.Update", "probe.LateUpdate", "probe.OnGUI"));
+}
+
 TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
   auto& late = world.Spawn<Probe>("late");
   late.label = "late";
