@@ -1,3 +1,4 @@
+#include "BareTickers.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Objects.hpp"
@@ -132,25 +133,13 @@ void FrameLoopPerBehaviour(benchmark::State& state) {
 }
 BENCHMARK(FrameLoopPerBehaviour)->Arg(1000)->Arg(10000);
 
-// Its anchors: one virtual call per object, nothing else; on objects holding only the two
-// floats, and on objects as large as a behaviour (its identity, owner and lifecycle state), since
-// at these counts the loop's time is mostly reading the objects.
-struct Ticker {
-  virtual ~Ticker() = default;
-  virtual void Tick() = 0;
-};
-struct TurnTicker : Ticker {
-  float speed = 1, angle = 0;
-  void Tick() override { angle += speed * kStep; }
-};
-struct BehaviourSizedTicker : TurnTicker {
-  char identity[sizeof(Turner) - sizeof(TurnTicker)];
-};
+static_assert(sizeof(Turner) == bench::kBehaviourSizedTicker, "the anchor is as large as Turner");
 
-template <class T> void BareVirtualLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<Ticker>> tickers;
+// Its anchor: a bare loop of one virtual call per object, nothing else.
+void BareVirtualLoop(benchmark::State& state, std::unique_ptr<bench::Ticker> (*make)()) {
+  std::vector<std::unique_ptr<bench::Ticker>> tickers;
   for (int i = 0; i < state.range(0); ++i)
-    tickers.push_back(std::make_unique<T>());
+    tickers.push_back(make());
   for (auto _ : state) {
     for (auto& ticker : tickers)
       ticker->Tick();
@@ -158,8 +147,10 @@ template <class T> void BareVirtualLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_TEMPLATE(BareVirtualLoop, TurnTicker)->Arg(1000)->Arg(10000);
-BENCHMARK_TEMPLATE(BareVirtualLoop, BehaviourSizedTicker)->Arg(1000)->Arg(10000);
+BENCHMARK_CAPTURE(BareVirtualLoop, TwoFloats, &bench::MakeTurnTicker)->Arg(1000)->Arg(10000);
+BENCHMARK_CAPTURE(BareVirtualLoop, BehaviourSized, &bench::MakeBehaviourSizedTicker)
+    ->Arg(1000)
+    ->Arg(10000);
 
 } // namespace
 

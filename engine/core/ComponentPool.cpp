@@ -18,6 +18,12 @@ constexpr bool kPooled = true;
 constexpr std::size_t kGrain = 16; // the heap's own alignment, so every block keeps it
 constexpr std::size_t kLargest = 4096;
 constexpr std::size_t kSlabBytes = 32 * 1024;
+// Slabs start on a cache line, so a block of a line's size never straddles two.
+constexpr std::align_val_t kSlabAlignment{64};
+
+struct SlabDeleter {
+  void operator()(char* slab) const { ::operator delete(slab, kSlabAlignment); }
+};
 
 struct FreeBlock {
   FreeBlock* next;
@@ -32,7 +38,7 @@ struct SizeClass {
 struct Pools {
   std::mutex mutex;
   std::array<SizeClass, kLargest / kGrain> classes;
-  std::vector<std::unique_ptr<char[]>> slabs;
+  std::vector<std::unique_ptr<char, SlabDeleter>> slabs;
 };
 
 // Never destroyed: components of static objects may be freed after every static is gone.
@@ -59,7 +65,7 @@ void* ComponentPool::Allocate(std::size_t size) {
   }
   if (static_cast<std::size_t>(sizes.end - sizes.next) < block) {
     const std::size_t bytes = kSlabBytes / block * block;
-    pools.slabs.push_back(std::make_unique<char[]>(bytes));
+    pools.slabs.emplace_back(static_cast<char*>(::operator new(bytes, kSlabAlignment)));
     sizes.next = pools.slabs.back().get();
     sizes.end = sizes.next + bytes;
   }

@@ -305,15 +305,17 @@ void Engine::ForEachActiveBehaviour(int frameHook, const char* what, Hook hook) 
   }
   ++iterating_;
   ++hookDepth_; // nothing runs between two behaviours' hooks, so the loop counts as one
+  // The list does not move while the loop runs (see above), so its start is read once.
+  Behaviour* const* const list = behaviours_.data();
   auto call = [&](Behaviour* b) {
     if (b && HookCaller::Live(*b) && HookCaller::Started(*b)) HookCaller::Run(*b, what, hook);
   };
   if (frameHook == AllBehaviours) {
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-      call(behaviours_[i]);
+    for (size_t i = 0, count = behaviours_.size(); i < count; ++i)
+      call(list[i]);
   } else {
-    for (size_t place : hookLists_[static_cast<size_t>(frameHook)])
-      call(behaviours_[place]);
+    for (uint32_t place : hookLists_[static_cast<size_t>(frameHook)])
+      call(list[place]);
   }
   --hookDepth_;
   --iterating_;
@@ -324,7 +326,8 @@ void Engine::RebuildHookLists() {
   for (size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i])
       for (int hook = 0; hook < FrameHookCount; ++hook)
-        if (b->frameHooks_ & (1u << hook)) hookLists_[static_cast<size_t>(hook)].push_back(i);
+        if (b->frameHooks_ & (1u << hook))
+          hookLists_[static_cast<size_t>(hook)].push_back(static_cast<uint32_t>(i));
   hookListsDirty_ = false;
 }
 

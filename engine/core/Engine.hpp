@@ -192,7 +192,7 @@ private:
   // Behaviours enabled in an active object whose Start has not run yet.
   std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> unstarted_;
   // Per frame hook, the places in behaviours_ of the behaviours whose type overrides it.
-  std::vector<std::vector<size_t>> hookLists_;
+  std::vector<std::vector<uint32_t>> hookLists_;
   bool hookListsDirty_ = true;
   size_t deadEntries_ = 0;
   int iterating_ = 0;
