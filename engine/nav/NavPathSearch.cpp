@@ -77,7 +77,7 @@ NavPathSearch::NavPathSearch(const dtNavMesh& mesh) : mesh_(mesh) {
         const dtLink& link = tile->links[l];
         const int to = link.ref ? IndexOf(link.ref) : kNoIndex;
         if (to == kNoIndex) continue;
-        Link entry{to, link.side, {}};
+        Link entry{to, polygons_[static_cast<size_t>(to)].flags, link.side, {}};
         EntryPoint(*tile, poly, link.ref, entry.entry);
         links_.push_back(entry);
       }
@@ -87,7 +87,9 @@ NavPathSearch::NavPathSearch(const dtNavMesh& mesh) : mesh_(mesh) {
   nodes_.resize(polygons_.size() * kStatesPerPolygon);
 }
 
+// Null and stale references name no polygon, though their tile and index bits may.
 int NavPathSearch::IndexOf(dtPolyRef ref) const {
+  if (!mesh_.isValidPolyRef(ref)) return kNoIndex;
   unsigned int salt = 0, tile = 0, poly = 0;
   mesh_.decodePolyId(ref, salt, tile, poly);
   if (tile >= tileBase_.size() || tileBase_[tile] == kNoIndex) return kNoIndex;
@@ -132,8 +134,7 @@ int NavPathSearch::FindPath(dtPolyRef start, dtPolyRef end, const float* startPo
         node.parent == kNoIndex ? kNoIndex : nodes_[static_cast<size_t>(node.parent)].polygon;
     for (int l = polygon.firstLink; l < polygon.firstLink + polygon.linkCount; ++l) {
       const Link& link = links_[static_cast<size_t>(l)];
-      if (link.to == parent || !(polygons_[static_cast<size_t>(link.to)].flags & includeFlags))
-        continue;
+      if (link.to == parent || !(link.flags & includeFlags)) continue;
       const int state = link.side != kInsideTile ? link.side >> 1 : 0;
       const int slot = link.to * kStatesPerPolygon + state;
       Node& next = NodeAt(link.to, state);
@@ -177,47 +178,44 @@ int NavPathSearch::FindPath(dtPolyRef start, dtPolyRef end, const float* startPo
 
 // The open list keeps Detour's heap order, so equal totals leave it in the same order.
 void NavPathSearch::Push(int slot) {
-  open_.push_back(slot);
-  BubbleUp(static_cast<int>(open_.size()) - 1, slot);
+  open_.push_back({});
+  BubbleUp(open_.size() - 1, {nodes_[static_cast<size_t>(slot)].total, slot});
 }
 
 int NavPathSearch::Pop() {
-  const int top = open_.front();
-  const int last = open_.back();
+  const int top = open_.front().slot;
+  const Open last = open_.back();
   open_.pop_back();
   if (!open_.empty()) TrickleDown(0, last);
   return top;
 }
 
+// Moves an open node whose total fell towards the top.
 void NavPathSearch::Raise(int slot) {
   for (size_t i = 0; i < open_.size(); ++i)
-    if (open_[i] == slot) return BubbleUp(static_cast<int>(i), slot);
+    if (open_[i].slot == slot) return BubbleUp(i, {nodes_[static_cast<size_t>(slot)].total, slot});
 }
 
-void NavPathSearch::BubbleUp(int at, int slot) {
-  const float total = nodes_[static_cast<size_t>(slot)].total;
-  int parent = (at - 1) / 2;
-  while (at > 0 && nodes_[static_cast<size_t>(open_[static_cast<size_t>(parent)])].total > total) {
-    open_[static_cast<size_t>(at)] = open_[static_cast<size_t>(parent)];
+void NavPathSearch::BubbleUp(size_t at, Open entry) {
+  Open* heap = open_.data();
+  while (at > 0) {
+    const size_t parent = (at - 1) / 2;
+    if (!(heap[parent].total > entry.total)) break;
+    heap[at] = heap[parent];
     at = parent;
-    parent = (at - 1) / 2;
   }
-  open_[static_cast<size_t>(at)] = slot;
+  heap[at] = entry;
 }
 
-void NavPathSearch::TrickleDown(int at, int slot) {
-  const int size = static_cast<int>(open_.size());
-  auto total = [&](int i) {
-    return nodes_[static_cast<size_t>(open_[static_cast<size_t>(i)])].total;
-  };
-  int child = at * 2 + 1;
-  while (child < size) {
-    if (child + 1 < size && total(child) > total(child + 1)) ++child;
-    open_[static_cast<size_t>(at)] = open_[static_cast<size_t>(child)];
+void NavPathSearch::TrickleDown(size_t at, Open entry) {
+  Open* heap = open_.data();
+  const size_t size = open_.size();
+  for (size_t child = at * 2 + 1; child < size; child = at * 2 + 1) {
+    if (child + 1 < size && heap[child].total > heap[child + 1].total) ++child;
+    heap[at] = heap[child];
     at = child;
-    child = at * 2 + 1;
   }
-  BubbleUp(at, slot);
+  BubbleUp(at, entry);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 // each link's entry point and neighbour are found once at bake time instead of at every visit,
 // and nodes are slots per polygon instead of a hashed pool cleared per query.
 #include <DetourNavMesh.h>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,10 @@ public:
 private:
   static constexpr int kNoIndex = -1;
   struct Link {
-    int to;             // polygon index
-    unsigned char side; // Detour's tile-border side, 0xff inside a tile
-    float entry[3];     // the middle of the shared edge, as the search enters `to`
+    int to;               // polygon index
+    unsigned short flags; // the flags of polygon `to`, read here rather than from the polygon
+    unsigned char side;   // Detour's tile-border side, 0xff inside a tile
+    float entry[3];       // the middle of the shared edge, as the search enters `to`
   };
   struct Polygon {
     dtPolyRef ref;
@@ -45,18 +47,23 @@ private:
 
   int IndexOf(dtPolyRef ref) const;
   Node& NodeAt(int polygon, int state);
+  // An open node and its total, held in the heap so that ordering it reads no node.
+  struct Open {
+    float total;
+    int slot;
+  };
   void Push(int slot);
   int Pop();
   void Raise(int slot);
-  void BubbleUp(int at, int slot);
-  void TrickleDown(int at, int slot);
+  void BubbleUp(size_t at, Open entry);
+  void TrickleDown(size_t at, Open entry);
 
   const dtNavMesh& mesh_;
   std::vector<int> tileBase_; // first polygon index of each tile slot
   std::vector<Polygon> polygons_;
   std::vector<Link> links_;
   std::vector<Node> nodes_; // per polygon and tile-border side
-  std::vector<int> open_;   // a binary heap of node slots on their totals
+  std::vector<Open> open_;  // a binary heap on the totals
   uint32_t query_ = 0;
 };
 
