@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -80,16 +82,27 @@ template <class T> T& GameObject::AddComponent() {
   return static_cast<T&>(Attach(std::make_unique<T>()));
 }
 
+namespace detail {
+// A component of a final type is that type exactly: comparing types is cheaper than a cast
+// that walks the class hierarchy, which matters for lookups that mostly miss.
+template <class T> T* As(Component& c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+  else
+    return dynamic_cast<T*>(&c);
+}
+} // namespace detail
+
 template <class T> T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDead()) return t;
+    if (auto* t = detail::As<T>(*c); t && !c->IsDead()) return t;
   return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDead()) out.push_back(t);
+    if (auto* t = detail::As<T>(*c); t && !c->IsDead()) out.push_back(t);
   return out;
 }
 

@@ -69,6 +69,8 @@ struct ColliderRecord {
 struct BodyRecord {
   Rigidbody* body = nullptr;
   bool live = false;
+  // The engine's activation count when the body was last taken out of play (none yet).
+  uint64_t outAt = UINT64_MAX;
   bool inWorld = false;
   bool kinematic = false;
   bool rebuild = true; // the compound's children changed

@@ -106,7 +106,14 @@ ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int ch
 void PhysicsScene::Sync() {
   TakeMoved();
   bodyOf.clear();
+  const uint64_t activation = Engine::Current().activationChanges();
+  // A body out of play (inactive or destroyed) and already taken out stays so until some
+  // activation changes: the vehicles a level keeps hidden cost nothing a step.
+  auto settled = [activation](const BodyRecord& body) {
+    return !body.live && body.outAt == activation;
+  };
   for (auto& body : bodies) {
+    if (settled(*body)) continue;
     bool live = IsLive(*body->body);
     // A body that comes, goes or changes kind changes how colliders around it are placed.
     if (live != body->live || (live && body->body->isKinematic() != body->kinematic))
@@ -114,7 +121,6 @@ void PhysicsScene::Sync() {
     body->live = live;
     if (body->live) bodyOf.try_emplace(&body->body->gameObject(), body.get());
   }
-  uint64_t activation = Engine::Current().activationChanges();
   if (activation != activationSeen) syncAll = true;
   activationSeen = activation;
   if (syncAll)
@@ -127,8 +133,11 @@ void PhysicsScene::Sync() {
     record->queued = false;
   dirty.clear();
   syncAll = false;
-  for (auto& body : bodies)
+  for (auto& body : bodies) {
+    if (settled(*body)) continue;
     SyncBody(*body);
+    if (!body->live) body->outAt = activation;
+  }
 }
 
 void PhysicsScene::TransformChanged(Transform& transform) {

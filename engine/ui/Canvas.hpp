@@ -8,7 +8,7 @@ namespace engine {
 // The root of a UI hierarchy, covering the whole screen. Its layout units are those of a
 // reference resolution (1920×1080), scaled to the screen. A disabled canvas is neither drawn nor
 // hit; the components below it keep running.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
   static void Describe(TypeInfo<Canvas>& t) {
     t.Field("sortingOrder", &Canvas::sortingOrder)

@@ -2,6 +2,8 @@
 #include "engine/math/Quat.hpp"
 #include "engine/physics/Physics.hpp"
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -120,6 +122,57 @@ TEST_F(RigidbodyTest, BoxComesToRestOnTheGroundAndCentreOfMassFollowsColliders) 
   EXPECT_NEAR(body.centerOfMass().z, 0, 1e-4f);
   EXPECT_NEAR(body.position().y, 0.5f, 0.03f);
   EXPECT_LT(glm::length(body.velocity()), 0.01f);
+}
+
+// A body out of play stands still and comes back however it got out and back in.
+TEST_F(RigidbodyTest, ABodyOutOfPlayStandsStillAndFallsAgainWhenBackInPlay) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&holder, GameObject&box)> out, in;
+  } cases[] = {
+      {"its object deactivated", [](auto&, auto& box) { box.SetActive(false); },
+       [](auto&, auto& box) { box.SetActive(true); }},
+      {"its parent deactivated",
+       [](auto& holder, auto& box) {
+         box.transform().SetParent(&holder.transform());
+         holder.SetActive(false);
+       },
+       [](auto& holder, auto&) { holder.SetActive(true); }},
+      {"moved under an inactive parent",
+       [](auto& holder, auto& box) {
+         holder.SetActive(false);
+         box.transform().SetParent(&holder.transform());
+       },
+       [](auto&, auto& box) { box.transform().SetParent(nullptr); }},
+  };
+  for (auto& c : cases) {
+    GameObject& holder = world.Create("Holder");
+    GameObject& box = Block("Box", {0, 100, 0}, {1, 1, 1}, Motion::Dynamic);
+    Step(5);
+    c.out(holder, box);
+    Step(); // taken out of the world
+    const float height = box.transform().position().y;
+    Step(10);
+    EXPECT_EQ(box.transform().position().y, height) << c.name;
+    c.in(holder, box);
+    Step(10);
+    EXPECT_LT(box.transform().position().y, height - 0.1f) << c.name;
+    DestroyImmediate(box);
+    DestroyImmediate(holder);
+  }
+}
+
+// Added to an object that is out of play, a body joins the world when the object comes in.
+TEST_F(RigidbodyTest, ABodyAddedWhileItsObjectIsInactiveFallsOnceItIsActivated) {
+  GameObject& box = Block("Box", {0, 100, 0});
+  box.SetActive(false);
+  Step();
+  box.AddComponent<Rigidbody>();
+  Step(10);
+  EXPECT_EQ(box.transform().position().y, 100);
+  box.SetActive(true);
+  Step(10);
+  EXPECT_LT(box.transform().position().y, 99.9f);
 }
 
 } // namespace
