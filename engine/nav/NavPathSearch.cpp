@@ -98,7 +98,13 @@ int NavPathSearch::IndexOf(dtPolyRef ref) const {
 
 NavPathSearch::Node& NavPathSearch::NodeAt(int polygon, int state) {
   Node& node = nodes_[static_cast<size_t>(polygon * kStatesPerPolygon + state)];
-  if (node.query != query_) node = {{0, 0, 0}, 0, 0, kNoIndex, polygon, 0, query_};
+  // Position, cost and total are written before they are read: on the first visit.
+  if (node.query != query_) {
+    node.parent = kNoIndex;
+    node.polygon = polygon;
+    node.flags = 0;
+    node.query = query_;
+  }
   return node;
 }
 
@@ -115,10 +121,11 @@ int NavPathSearch::FindPath(dtPolyRef start, dtPolyRef end, const float* startPo
   open_.clear();
   Node& first = NodeAt(from, 0);
   Copy(first.pos, startPos);
+  first.cost = 0;
   first.total = Distance(startPos, endPos) * kHeuristicScale;
   first.flags = kOpen;
   const int firstSlot = from * kStatesPerPolygon;
-  Push(firstSlot);
+  Push({first.total, firstSlot});
   int best = firstSlot;
   float bestHeuristic = first.total;
   while (!open_.empty()) {
@@ -153,10 +160,10 @@ int NavPathSearch::FindPath(dtPolyRef start, dtPolyRef end, const float* startPo
       next.cost = cost;
       next.total = total;
       if (next.flags & kOpen) {
-        Raise(slot);
+        Raise({total, slot});
       } else {
         next.flags |= kOpen;
-        Push(slot);
+        Push({total, slot});
       }
       if (heuristic < bestHeuristic) {
         bestHeuristic = heuristic;
@@ -177,9 +184,9 @@ int NavPathSearch::FindPath(dtPolyRef start, dtPolyRef end, const float* startPo
 }
 
 // The open list keeps Detour's heap order, so equal totals leave it in the same order.
-void NavPathSearch::Push(int slot) {
-  open_.push_back({});
-  BubbleUp(open_.size() - 1, {nodes_[static_cast<size_t>(slot)].total, slot});
+void NavPathSearch::Push(Open entry) {
+  open_.push_back(entry);
+  BubbleUp(open_.size() - 1, entry);
 }
 
 int NavPathSearch::Pop() {
@@ -191,9 +198,9 @@ int NavPathSearch::Pop() {
 }
 
 // Moves an open node whose total fell towards the top.
-void NavPathSearch::Raise(int slot) {
+void NavPathSearch::Raise(Open entry) {
   for (size_t i = 0; i < open_.size(); ++i)
-    if (open_[i].slot == slot) return BubbleUp(i, {nodes_[static_cast<size_t>(slot)].total, slot});
+    if (open_[i].slot == entry.slot) return BubbleUp(i, entry);
 }
 
 void NavPathSearch::BubbleUp(size_t at, Open entry) {

@@ -52,9 +52,9 @@ private:
     float total;
     int slot;
   };
-  void Push(int slot);
+  void Push(Open entry);
   int Pop();
-  void Raise(int slot);
+  void Raise(Open entry);
   void BubbleUp(size_t at, Open entry);
   void TrickleDown(size_t at, Open entry);
 
