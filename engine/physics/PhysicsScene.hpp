@@ -69,11 +69,11 @@ struct ColliderRecord {
 struct BodyRecord {
   Rigidbody* body = nullptr;
   bool live = false;
-  // The engine's activation count when the body was last taken out of play (none yet).
-  uint64_t outAt = UINT64_MAX;
   bool inWorld = false;
   bool kinematic = false;
   bool rebuild = true; // the compound's children changed
+  // The engine's activation count when the body was last taken out of play (none yet).
+  uint64_t outAt = UINT64_MAX;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderRecord*> children; // in the compound's child order

@@ -13,11 +13,16 @@ using namespace engine;
 
 namespace {
 
+// Detour draws random points through a plain function, so the generator lives outside the
+// fixture; each test seeds it afresh and draws the same points in any order of tests.
+std::mt19937 draws;
+
 // A 60 m yard in 16 m tiles with walls, pillars and a closed pen: corridors cross tile borders,
 // go round obstacles and, into the pen, end partial.
 class NavPathSearchTest : public ::testing::Test {
 protected:
   NavPathSearchTest() {
+    draws.seed(7);
     Box({0, -0.5f, 0}, {60, 1, 60});
     Box({-8, 1.5f, 0}, {2, 3, 30});
     Box({8, 1.5f, 10}, {30, 3, 2});
@@ -55,10 +60,9 @@ protected:
     float position[3] = {};
   };
   Point RandomPoint() {
-    static std::mt19937 random(7);
     Point point;
     query->findRandomPoint(
-        &filter, [] { return std::uniform_real_distribution<float>(0, 0.9999f)(random); },
+        &filter, [] { return std::uniform_real_distribution<float>(0, 0.9999f)(draws); },
         &point.polygon, point.position);
     return point;
   }
