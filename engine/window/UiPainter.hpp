@@ -34,7 +34,9 @@ public:
 private:
   void PaintImage(const UiDraw& draw);
   void PaintFilled(const UiDraw& draw, const Rect& uv);
-  void PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border, Vector2 textureSize);
+  // `border`: on screen; `texels`: the same border in the sprite's texture.
+  void PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border, const Vector4& texels,
+                   Vector2 textureSize);
   void PaintOverlay(const OverlayDraw& draw, float height);
   void Box(const Rect& rect, const Rect& uv, const Color& color);
 
