@@ -254,6 +254,14 @@ TEST_P(PanelScreenshot, PanelShowsItsTitleItsButtonsLabelAndNoBlankArea) {
   EXPECT_GT(strokes, area * 0.02f) << c.what << ": no label on " << c.button;
   EXPECT_LT(strokes, area * 0.4f) << c.what << ": " << c.button << " is a light block";
   EXPECT_GT(count(face, olive), area * 0.4f) << c.what << ": " << c.button << " has no face";
+  // The frame is as thin as its sprite draws it (6 of 64 units) at any screen size: the sliced
+  // corners take their share of the texture, however many pixels it has a unit.
+  const float unit = std::min(width / 1920.0f, height / 1080.0f);
+  auto sand = [](Rgb p) { return p.r > 180 && p.g > 160 && p.b > 90 && p.b < 170; };
+  int edge = count(
+      Box{std::ceil(panel.x), std::floor(panel.y + panel.height / 2), panel.width / 4, 1}, sand);
+  EXPECT_GT(edge, 0) << c.what << ": no frame";
+  EXPECT_LT(edge, 10 * unit + 2) << c.what << ": the frame is thicker than drawn";
   // No blank area: every window of two fifths of the panel's size shows two colours at least
   const float w = std::floor(panel.width * 0.4f), h = std::floor(panel.height * 0.4f);
   std::optional<Box> blank;
