@@ -249,7 +249,7 @@ TEST_P(ScreenData, EveryImageHasALookAndEveryTextStandsOutFromWhatIsBehindIt) {
   EXPECT_GT(texts, 0);
 }
 
-TEST_P(ScreenData, ButtonsLieOnScreenApartAndLargeEnoughAtEveryScreenShape) {
+TEST_P(ScreenData, ButtonsLieOnScreenApartAndLargeEnoughAndTextsOnScreenAtEveryScreenShape) {
   Screen screen(GetParam());
   struct Pressed {
     const std::vector<GameObject*>* path;
@@ -261,6 +261,12 @@ TEST_P(ScreenData, ButtonsLieOnScreenApartAndLargeEnoughAtEveryScreenShape) {
     Rect whole{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
     std::vector<Pressed> pressed;
     for (const auto& path : screen.paths) {
+      // A label cut by the screen's edge cannot be read whole.
+      if (path.back()->GetComponent<engine::Text>()) {
+        Rect r = path.back()->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(Covers(whole, r))
+            << Name(path) << " leaves the screen at " << size.width << "x" << size.height;
+      }
       if (!path.back()->GetComponent<engine::Button>()) continue;
       auto hidden = HiddenOn(path);
       GameObject* opens = hidden.empty() ? nullptr : hidden.front();
