@@ -68,13 +68,30 @@ UiPainter::UiPainter(GlAssets& assets, const GlProgram& program)
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenSamplers(1, &spriteSampler_);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-UiPainter::~UiPainter() { glDeleteSamplers(1, &clampSampler_); }
+UiPainter::~UiPainter() {
+  glDeleteSamplers(1, &clampSampler_);
+  glDeleteSamplers(1, &spriteSampler_);
+}
+
+void UiPainter::Begin(GLuint texture, int mode) {
+  if (mode != mode_) {
+    batch_.Flush(); // what was gathered draws with the sampler it was gathered for
+    glBindSampler(0, mode == 2 ? clampSampler_ : spriteSampler_);
+    mode_ = mode;
+  }
+  batch_.Begin(texture, mode);
+}
 
 void UiPainter::Paint(const std::vector<UiDraw>& canvas, const std::vector<OverlayDraw>& overlay,
                       float height) {
-  glBindSampler(0, clampSampler_);
+  mode_ = 0;
   for (const auto& draw : canvas) {
     if (draw.kind == UiDraw::Kind::Image) {
       PaintImage(draw);
@@ -114,7 +131,7 @@ void UiPainter::PaintImage(const UiDraw& draw) {
     texels = sprite->border;
     border = texels * draw.unit * (100 / std::max(sprite->pixelsPerUnit, 1.0f));
   }
-  batch_.Begin(texture, 1);
+  Begin(texture, 1);
   auto type = static_cast<ImageType>(draw.imageType);
   if (type == ImageType::Filled) return PaintFilled(draw, uv);
   if (type == ImageType::Sliced && border != Vector4{0, 0, 0, 0})
@@ -193,7 +210,7 @@ void UiPainter::PaintOverlay(const OverlayDraw& draw, float height) {
                  draw.style.alignment,
                  true};
   if (draw.kind == OverlayDraw::Kind::Button) {
-    batch_.Begin(assets_.White(), 1);
+    Begin(assets_.White(), 1);
     Box(r, {0, 0, 1, 1}, Color{0.22f, 0.22f, 0.24f, 0.85f} * draw.color);
     text.alignment = TextAnchor::MiddleCenter;
   }
@@ -239,7 +256,7 @@ void UiPainter::PaintText(const Rect& rect, const TextBlock& text) {
   float lineHeight = font->LineHeight(text.size);
   float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = rect.y + rect.height - (rect.height - blockHeight) * 0.5f * static_cast<float>(row);
-  batch_.Begin(font->texture(), 2);
+  Begin(font->texture(), 2);
   for (size_t i = 0; i < lines.size(); ++i) {
     float lineWidth = 0;
     for (const auto& ch : lines[i])

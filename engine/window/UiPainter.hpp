@@ -39,11 +39,16 @@ private:
                    Vector2 textureSize);
   void PaintOverlay(const OverlayDraw& draw, float height);
   void Box(const Rect& rect, const Rect& uv, const Color& color);
+  // Gathers for this texture and mode (1 images, 2 text), with the sampler the mode reads by.
+  void Begin(GLuint texture, int mode);
 
   GlAssets& assets_;
   FlatBatch batch_;
   // Interface images stop at their edges, where scene textures repeat (scrolling tracks).
-  GLuint clampSampler_ = 0;
+  // Sprites read their mipmaps, so that a texture with more pixels than the screen gives them
+  // (sharp corners on large screens) stays smooth on small ones; the font atlas has none.
+  GLuint clampSampler_ = 0, spriteSampler_ = 0;
+  int mode_ = 0;
 };
 
 } // namespace engine
