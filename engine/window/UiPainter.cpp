@@ -68,13 +68,30 @@ UiPainter::UiPainter(GlAssets& assets, const GlProgram& program)
   glSamplerParameteri(clampSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glSamplerParameteri(clampSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenSamplers(1, &spriteSampler_);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(spriteSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-UiPainter::~UiPainter() { glDeleteSamplers(1, &clampSampler_); }
+UiPainter::~UiPainter() {
+  glDeleteSamplers(1, &clampSampler_);
+  glDeleteSamplers(1, &spriteSampler_);
+}
+
+void UiPainter::Begin(GLuint texture, int mode) {
+  if (mode != mode_) {
+    batch_.Flush(); // what was gathered draws with the sampler it was gathered for
+    glBindSampler(0, mode == 2 ? clampSampler_ : spriteSampler_);
+    mode_ = mode;
+  }
+  batch_.Begin(texture, mode);
+}
 
 void UiPainter::Paint(const std::vector<UiDraw>& canvas, const std::vector<OverlayDraw>& overlay,
                       float height) {
-  glBindSampler(0, clampSampler_);
+  mode_ = 0;
   for (const auto& draw : canvas) {
     if (draw.kind == UiDraw::Kind::Image) {
       PaintImage(draw);
@@ -99,7 +116,7 @@ void UiPainter::PaintImage(const UiDraw& draw) {
   Rect uv{0, 0, 1, 1};
   GLuint texture = assets_.White();
   std::shared_ptr<Sprite> sprite = draw.sprite.empty() ? nullptr : Sprite::Load(draw.sprite);
-  Vector4 border{0, 0, 0, 0};
+  Vector4 border{0, 0, 0, 0}, texels{0, 0, 0, 0};
   Vector2 textureSize{1, 1};
   if (sprite && sprite->texture()) {
     if (GLuint t = assets_.Texture(sprite->texture()->name())) texture = t;
@@ -108,14 +125,17 @@ void UiPainter::PaintImage(const UiDraw& draw) {
     const auto& r = sprite->rect();
     uv = {r.x / textureSize.x, r.y / textureSize.y, r.width / textureSize.x,
           r.height / textureSize.y};
-    // Borders are sprite pixels; on screen they scale with the canvas like everything else.
-    border = sprite->border * draw.unit * (100 / std::max(sprite->pixelsPerUnit, 1.0f));
+    // Borders are sprite pixels; on screen they are layout units at the sprite's pixels per
+    // unit (100 pixels a unit of 1), and scale with the canvas like everything else. A sprite
+    // with more pixels a unit keeps its corners sharp on larger screens.
+    texels = sprite->border;
+    border = texels * draw.unit * (100 / std::max(sprite->pixelsPerUnit, 1.0f));
   }
-  batch_.Begin(texture, 1);
+  Begin(texture, 1);
   auto type = static_cast<ImageType>(draw.imageType);
   if (type == ImageType::Filled) return PaintFilled(draw, uv);
   if (type == ImageType::Sliced && border != Vector4{0, 0, 0, 0})
-    return PaintSliced(draw, uv, border, textureSize);
+    return PaintSliced(draw, uv, border, texels, textureSize);
   Box(draw.rect, uv, draw.color);
 }
 
@@ -164,18 +184,17 @@ void UiPainter::PaintFilled(const UiDraw& draw, const Rect& uv) {
 
 // Nine boxes: the corners keep their size, the edges stretch one way, the middle both.
 void UiPainter::PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border,
-                            Vector2 textureSize) {
+                            const Vector4& texels, Vector2 textureSize) {
   const Rect& r = draw.rect;
   // Borders shrink together when the rectangle is smaller than they are.
   float fit = std::min({1.0f, r.width / std::max(border.x + border.z, 1e-3f),
                         r.height / std::max(border.y + border.w, 1e-3f)});
   float xs[] = {r.x, r.x + border.x * fit, r.x + r.width - border.z * fit, r.x + r.width};
   float ys[] = {r.y, r.y + border.y * fit, r.y + r.height - border.w * fit, r.y + r.height};
-  Vector4 uvBorder = border / draw.unit;
-  float us[] = {uv.x, uv.x + uvBorder.x / textureSize.x,
-                uv.x + uv.width - uvBorder.z / textureSize.x, uv.x + uv.width};
-  float vs[] = {uv.y, uv.y + uvBorder.y / textureSize.y,
-                uv.y + uv.height - uvBorder.w / textureSize.y, uv.y + uv.height};
+  float us[] = {uv.x, uv.x + texels.x / textureSize.x, uv.x + uv.width - texels.z / textureSize.x,
+                uv.x + uv.width};
+  float vs[] = {uv.y, uv.y + texels.y / textureSize.y, uv.y + uv.height - texels.w / textureSize.y,
+                uv.y + uv.height};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       Box({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
@@ -191,7 +210,7 @@ void UiPainter::PaintOverlay(const OverlayDraw& draw, float height) {
                  draw.style.alignment,
                  true};
   if (draw.kind == OverlayDraw::Kind::Button) {
-    batch_.Begin(assets_.White(), 1);
+    Begin(assets_.White(), 1);
     Box(r, {0, 0, 1, 1}, Color{0.22f, 0.22f, 0.24f, 0.85f} * draw.color);
     text.alignment = TextAnchor::MiddleCenter;
   }
@@ -237,7 +256,7 @@ void UiPainter::PaintText(const Rect& rect, const TextBlock& text) {
   float lineHeight = font->LineHeight(text.size);
   float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = rect.y + rect.height - (rect.height - blockHeight) * 0.5f * static_cast<float>(row);
-  batch_.Begin(font->texture(), 2);
+  Begin(font->texture(), 2);
   for (size_t i = 0; i < lines.size(); ++i) {
     float lineWidth = 0;
     for (const auto& ch : lines[i])

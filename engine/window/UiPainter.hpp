@@ -34,14 +34,21 @@ public:
 private:
   void PaintImage(const UiDraw& draw);
   void PaintFilled(const UiDraw& draw, const Rect& uv);
-  void PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border, Vector2 textureSize);
+  // `border`: on screen; `texels`: the same border in the sprite's texture.
+  void PaintSliced(const UiDraw& draw, const Rect& uv, const Vector4& border, const Vector4& texels,
+                   Vector2 textureSize);
   void PaintOverlay(const OverlayDraw& draw, float height);
   void Box(const Rect& rect, const Rect& uv, const Color& color);
+  // Gathers for this texture and mode (1 images, 2 text), with the sampler the mode reads by.
+  void Begin(GLuint texture, int mode);
 
   GlAssets& assets_;
   FlatBatch batch_;
   // Interface images stop at their edges, where scene textures repeat (scrolling tracks).
-  GLuint clampSampler_ = 0;
+  // Sprites read their mipmaps, so that a texture with more pixels than the screen gives them
+  // (sharp corners on large screens) stays smooth on small ones; the font atlas has none.
+  GLuint clampSampler_ = 0, spriteSampler_ = 0;
+  int mode_ = 0;
 };
 
 } // namespace engine

@@ -87,6 +87,32 @@ TEST(LayoutScale, MatchesWidthHeightOrABlendOfBoth) {
   }
 }
 
+TEST(LayoutScale, ExpandKeepsTheWholeReferenceOnEveryScreenShapeAndShrinkFillsIt) {
+  UiWorld world;
+  struct Case {
+    int width, height;
+    ScreenMatchMode mode;
+    float expected;
+  };
+  const Case cases[] = {
+      {1024, 768, ScreenMatchMode::Expand, 1024 / 1920.0f}, // 4:3: the width decides
+      {2340, 1080, ScreenMatchMode::Expand, 1},             // 19.5:9: the height decides
+      {1280, 720, ScreenMatchMode::Expand, 1280 / 1920.0f}, // the reference's own shape
+      {1024, 768, ScreenMatchMode::Shrink, 768 / 1080.0f},
+      {2340, 1080, ScreenMatchMode::Shrink, 2340 / 1920.0f},
+  };
+  for (auto c : cases) {
+    Display::SetSize(c.width, c.height);
+    world.canvas->screenMatchMode = c.mode;
+    EXPECT_FLOAT_EQ(world.canvas->scaleFactor(), c.expected) << c.width << "x" << c.height;
+    // Expand: a box of the reference size fits the screen
+    if (c.mode == ScreenMatchMode::Expand) {
+      EXPECT_LE(1920 * c.expected, c.width + 1e-3f);
+      EXPECT_LE(1080 * c.expected, c.height + 1e-3f);
+    }
+  }
+}
+
 // A menu with a bit of everything a layout reads: a faded panel with an icon and a label, a
 // nested canvas, and a second root canvas drawn on top.
 class KeptLayout : public ::testing::Test {

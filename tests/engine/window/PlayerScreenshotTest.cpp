@@ -1,16 +1,22 @@
 #include "tests/engine/window/XDisplay.hpp"
 
+#include "engine/core/Fields.hpp"
 #include "engine/core/JsonRecord.hpp"
 #include "engine/platform/PrefsDatabase.hpp"
 #include "game/foundation/GameData.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <stb/stb_image.h>
 #include <string>
@@ -73,18 +79,35 @@ TEST_F(PlayerScreenshot, ScreenshotWithoutAFrameLimitOrHeadlessIsRefused) {
 }
 
 // The game's own assets with "GamePlay" first in the build list, so that the player starts in
-// it, and a progress record that picks the fourth snow level: it has no objective panel, so its
-// first job drives at once, with the guide line ahead of the (green) prisoner truck.
-fs::path DrivingAssets(const fs::path& dir) {
+// it, and a progress record that picks a level of a mode. The fourth snow level has no
+// objective panel, so its first job drives at once, with the guide line ahead of the (green)
+// prisoner truck. `open` names objects of the scene to show from its start, as a screen of the
+// game shows them.
+fs::path DrivingAssets(const fs::path& dir, GameModes mode = GameModes::Snow, int level = 4,
+                       const std::set<std::string>& open = {}) {
   fs::path assets = dir / "assets";
-  fs::create_directories(assets);
+  fs::create_directories(assets / "scenes");
   for (const auto& entry : fs::directory_iterator(CONVOY_ASSETS_DIR))
-    if (entry.path().filename() != "build.json")
+    if (entry.path().filename() != "build.json" && entry.path().filename() != "scenes")
       fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(CONVOY_ASSETS_DIR) / "scenes"))
+    if (entry.path().filename() != "GamePlay.scene.json")
+      fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
+  engine::Json scene = engine::Json::parse(
+      std::ifstream(fs::path(CONVOY_ASSETS_DIR) / "scenes" / "GamePlay.scene.json"));
+  std::function<void(engine::Json&)> show = [&](engine::Json& object) {
+    if (open.count(object.value("name", ""))) object["active"] = true;
+    if (object.contains("children"))
+      for (engine::Json& child : object["children"])
+        show(child);
+  };
+  for (engine::Json& object : scene["objects"])
+    show(object);
+  std::ofstream(assets / "scenes" / "GamePlay.scene.json") << scene.dump();
   std::ofstream(assets / "build.json") << R"({"scenes": ["GamePlay", "MainMenu"]})";
   GameData progress;
-  progress.SelectedMode = GameModes::Snow;
-  progress.ActiveMode()->SelectedLevel = 4;
+  progress.SelectedMode = mode;
+  progress.ActiveMode()->SelectedLevel = level;
   fs::create_directories(dir / "data");
   engine::PrefsBatch batch;
   batch.changes.emplace_back("GameData_PrefsKey", engine::JsonRecord::Write(progress));
@@ -135,5 +158,144 @@ TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourAndTheGuideLine) 
   stbi_image_free(data);
   EXPECT_GT(guide, 40);
 }
+
+// A screen's rectangle in pixels from the top-left corner of a frame.
+struct Box {
+  float x, y, width, height;
+};
+
+// Where an object of the GamePlay scene lies on a screen of this size, read from the scene as
+// its canvas lays it out (the reference resolution kept whole on screen).
+Box PlaceOf(const std::string& name, int width, int height) {
+  engine::Json scene = engine::Json::parse(
+      std::ifstream(fs::path(CONVOY_ASSETS_DIR) / "scenes" / "GamePlay.scene.json"));
+  const float unit = std::min(width / 1920.0f, height / 1080.0f);
+  std::optional<Box> found;
+  // Boxes here are bottom-up, as the layout has them.
+  std::function<void(const engine::Json&, Box)> walk = [&](const engine::Json& object, Box box) {
+    for (const engine::Json& c : object.value("components", engine::Json::array())) {
+      if (c.value("type", "") != "RectTransform") continue;
+      const engine::Json& f = c["fields"];
+      auto v = [&](const char* key, int i) { return f[key][i].get<float>(); };
+      float x0 = box.x + v("anchorMin", 0) * box.width, x1 = box.x + v("anchorMax", 0) * box.width;
+      float y0 = box.y + v("anchorMin", 1) * box.height;
+      float y1 = box.y + v("anchorMax", 1) * box.height;
+      float w = x1 - x0 + v("sizeDelta", 0) * unit, h = y1 - y0 + v("sizeDelta", 1) * unit;
+      float px = x0 + (x1 - x0) * v("pivot", 0) + v("anchoredPosition", 0) * unit;
+      float py = y0 + (y1 - y0) * v("pivot", 1) + v("anchoredPosition", 1) * unit;
+      box = {px - w * v("pivot", 0), py - h * v("pivot", 1), w, h};
+    }
+    if (object.value("name", "") == name) found = box;
+    for (const engine::Json& child : object.value("children", engine::Json::array()))
+      walk(child, box);
+  };
+  for (const engine::Json& object : scene["objects"])
+    walk(object, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+  EXPECT_TRUE(found) << name;
+  Box b = found.value_or(Box{0, 0, 0, 0});
+  return {b.x, height - b.y - b.height, b.width, b.height};
+}
+
+struct PanelCase {
+  const char* what;
+  GameModes mode;
+  int level;
+  const char* open;   // shown from the start; empty where the level opens it itself
+  const char* panel;  // the panel's object
+  const char* button; // a button on it with a label
+  int width, height;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.what; }
+
+class PanelScreenshot : public PlayerScreenshot, public ::testing::WithParamInterface<PanelCase> {};
+
+// A frame of a panel as a player sees it: its title in gold, its button's label light on the
+// button, and nothing blank: no part of the panel, as large as two fifths of it each way, is
+// of one colour.
+TEST_P(PanelScreenshot, PanelShowsItsTitleItsButtonsLabelAndNoBlankArea) {
+  const PanelCase& c = GetParam();
+  auto shot = dir / "panel.png";
+  std::set<std::string> open;
+  if (*c.open) open.insert(c.open);
+  ASSERT_EQ(Run(fmt::format("--frames 40 --window-width {} --window-height {} --screenshot '{}'",
+                            c.width, c.height, shot.string()),
+                DrivingAssets(dir, c.mode, c.level, open)),
+            0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(width, c.width);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = data + (y * width + x) * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  auto count = [&](Box b, auto&& test) {
+    int n = 0;
+    for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.height); ++y)
+      for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.width); ++x)
+        n += test(at(x, y));
+    return n;
+  };
+  Box panel = PlaceOf(c.panel, width, height);
+  Box button = PlaceOf(c.button, width, height);
+  auto light = [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 180; };
+  auto gold = [](Rgb p) { return p.r > 200 && p.g > 140 && p.g < 225 && p.b < 110; };
+  auto olive = [](Rgb p) { return p.g > p.r && p.g > p.b + 20 && p.g < 170; };
+
+  // The title, in the top fifth of the panel
+  Box title{panel.x, panel.y, panel.width, panel.height / 5};
+  EXPECT_GT(count(title, gold), title.width * title.height / 100) << c.what << ": no title";
+  // The button's label: light strokes on the olive face, covering part of it, not all
+  Box face{button.x + button.width * 0.1f, button.y + button.height * 0.2f, button.width * 0.8f,
+           button.height * 0.6f};
+  float area = face.width * face.height;
+  int strokes = count(face, light);
+  EXPECT_GT(strokes, area * 0.02f) << c.what << ": no label on " << c.button;
+  EXPECT_LT(strokes, area * 0.4f) << c.what << ": " << c.button << " is a light block";
+  EXPECT_GT(count(face, olive), area * 0.4f) << c.what << ": " << c.button << " has no face";
+  // The frame is as thin as its sprite draws it (6 of 64 units) at any screen size: the sliced
+  // corners take their share of the texture, however many pixels it has a unit.
+  const float unit = std::min(width / 1920.0f, height / 1080.0f);
+  auto sand = [](Rgb p) { return p.r > 180 && p.g > 160 && p.b > 90 && p.b < 170; };
+  int edge = count(
+      Box{std::ceil(panel.x), std::floor(panel.y + panel.height / 2), panel.width / 4, 1}, sand);
+  EXPECT_GT(edge, 0) << c.what << ": no frame";
+  EXPECT_LT(edge, 10 * unit + 2) << c.what << ": the frame is thicker than drawn";
+  // No blank area: every window of two fifths of the panel's size shows two colours at least
+  const float w = std::floor(panel.width * 0.4f), h = std::floor(panel.height * 0.4f);
+  std::optional<Box> blank;
+  for (int i = 0; i <= 10 && !blank; ++i)
+    for (int j = 0; j <= 10 && !blank; ++j) {
+      Box window{std::floor(panel.x + (panel.width - w) * i / 10),
+                 std::floor(panel.y + (panel.height - h) * j / 10), w, h};
+      Rgb first = at(static_cast<int>(window.x), static_cast<int>(window.y));
+      auto differs = [&](Rgb p) {
+        return std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b) > 24;
+      };
+      if (count(window, differs) == 0) blank = window;
+    }
+  EXPECT_FALSE(blank) << c.what << ": a blank area at " << blank->x << "," << blank->y;
+  stbi_image_free(data);
+}
+
+// clang-format off
+const PanelCase kPanels[] = {
+    {"objective 16:9", GameModes::Career, 1, "", "ObjectivePanel", "ObjectiveStart", 1280, 720},
+    {"objective 4:3", GameModes::Career, 1, "", "ObjectivePanel", "ObjectiveStart", 1024, 768},
+    {"pause 16:9", GameModes::Snow, 4, "PausePanel", "PausePanel", "Resume", 1280, 720},
+    {"pause 4:3", GameModes::Snow, 4, "PausePanel", "PausePanel", "Resume", 1024, 768},
+    {"complete 16:9", GameModes::Snow, 4, "LevelCompletePanel", "LevelCompletePanel", "Next", 1280, 720},
+    {"complete 4:3", GameModes::Snow, 4, "LevelCompletePanel", "LevelCompletePanel", "Next", 1024, 768},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, PanelScreenshot, ::testing::ValuesIn(kPanels),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 } // namespace
