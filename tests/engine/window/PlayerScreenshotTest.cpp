@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <stb/stb_image.h>
 #include <string>
 
@@ -70,6 +71,21 @@ TEST_F(PlayerScreenshot, ScreenshotWithoutAFrameLimitOrHeadlessIsRefused) {
   EXPECT_EQ(Run("--headless --frames 3 --screenshot '" + (dir / "b.png").string() + "'"), 2);
   EXPECT_FALSE(fs::exists(dir / "a.png"));
   EXPECT_FALSE(fs::exists(dir / "b.png"));
+}
+
+TEST_F(PlayerScreenshot, AScreenshotThatCannotBeWrittenIsAnErrorAndAFailedRun) {
+  // The game's own start, whose advert kit switches the log off.
+  auto shot = dir / "no-such-folder" / "splash.png";
+  EXPECT_EQ(
+      Run("--frames 5 --window-width 160 --window-height 90 --screenshot '" + shot.string() + "'",
+          CONVOY_ASSETS_DIR),
+      1);
+  std::stringstream printed;
+  printed << std::ifstream(dir / "player.out").rdbuf();
+  EXPECT_NE(printed.str().find("[error] convoy: no screenshot: cannot write " + shot.string()),
+            std::string::npos)
+      << printed.str();
+  EXPECT_FALSE(fs::exists(shot));
 }
 
 // The game's own assets with "GamePlay" first in the build list, so that the player starts in
