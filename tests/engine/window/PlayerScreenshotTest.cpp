@@ -88,24 +88,31 @@ TEST_F(PlayerScreenshot, AScreenshotThatCannotBeWrittenIsAnErrorAndAFailedRun) {
   EXPECT_FALSE(fs::exists(shot));
 }
 
-// The game's own assets with "GamePlay" first in the build list, so that the player starts in
-// it, and a progress record that picks the fourth snow level: it has no objective panel, so its
-// first job drives at once, with the guide line ahead of the (green) prisoner truck.
-fs::path DrivingAssets(const fs::path& dir) {
+// The game's own assets with `scene` first in the build list, so that the player starts in it,
+// and a progress record that picks a mode and its level; `vehicle` is the yard's stored pick.
+fs::path DrivingAssets(const fs::path& dir, const std::string& scene, GameModes mode, int level,
+                       int vehicle = 0) {
   fs::path assets = dir / "assets";
   fs::create_directories(assets);
   for (const auto& entry : fs::directory_iterator(CONVOY_ASSETS_DIR))
     if (entry.path().filename() != "build.json")
       fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-  std::ofstream(assets / "build.json") << R"({"scenes": ["GamePlay", "MainMenu"]})";
+  std::ofstream(assets / "build.json") << R"({"scenes": [")" << scene << R"(", "MainMenu"]})";
   GameData progress;
-  progress.SelectedMode = GameModes::Snow;
-  progress.ActiveMode()->SelectedLevel = 4;
+  progress.SelectedMode = mode;
+  progress.ActiveMode()->SelectedLevel = level;
   fs::create_directories(dir / "data");
   engine::PrefsBatch batch;
   batch.changes.emplace_back("GameData_PrefsKey", engine::JsonRecord::Write(progress));
+  batch.changes.emplace_back("VehicleselCount", vehicle);
   engine::PrefsDatabase::Open(dir / "data" / "prefs.db")->Commit(batch);
   return assets;
+}
+
+// The fourth snow level: it has no objective panel, so its first job drives at once, with the
+// guide line ahead of the (green) prisoner truck.
+fs::path DrivingAssets(const fs::path& dir) {
+  return DrivingAssets(dir, "GamePlay", GameModes::Snow, 4);
 }
 
 struct Rgb {
@@ -150,6 +157,32 @@ TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourAndTheGuideLine) 
     }
   stbi_image_free(data);
   EXPECT_GT(guide, 40);
+}
+
+// A free level with a winter vehicle shows the snow: flakes, whiter than the snowy ground, fall
+// across the whole view, in front of the vehicle and to both sides of it, not from one point.
+TEST_F(PlayerScreenshot, SnowFallsAcrossTheWholeViewOfAWinterFreeLevel) {
+  auto shot = dir / "snow.png";
+  ASSERT_EQ(Run("--frames 330 --window-width 640 --window-height 360 --screenshot '" +
+                    shot.string() + "'",
+                DrivingAssets(dir, "FreeMode", GameModes::Free, 1, 6)),
+            0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  // Below the middle of the frame, on the road left of the vehicle, on the vehicle and on the
+  // road right of it: the ground is a pale blue grey and the vehicle green, so only a flake is
+  // white there.
+  std::array<int, 3> flakes{};
+  for (int y = height / 2; y < height * 5 / 6; ++y)
+    for (int x = width / 4; x < width * 3 / 4; ++x) {
+      const unsigned char* p = data + (y * width + x) * 3;
+      flakes[static_cast<size_t>((x - width / 4) * 3 / (width / 2))] +=
+          p[0] > 250 && p[1] > 250 && p[2] > 250;
+    }
+  stbi_image_free(data);
+  for (int part : flakes)
+    EXPECT_GT(part, 20);
 }
 
 } // namespace
