@@ -125,12 +125,12 @@ std::unique_ptr<engine::Desktop> OpenDesktop(const PlayerOptions& options) {
   return desktop;
 }
 
-void SaveScreenshot(engine::Desktop& desktop, const std::filesystem::path& file) {
+// Why the screenshot could not be written; empty when it was.
+std::string SaveScreenshot(engine::Desktop& desktop, const std::filesystem::path& file) {
   std::string error;
-  if (desktop.SaveFrame(file, error))
-    engine::Log::Info(fmt::format("convoy: screenshot {}", file.string()));
-  else
-    engine::Log::Error(fmt::format("convoy: no screenshot: {}", error));
+  if (!desktop.SaveFrame(file, error)) return error.empty() ? "cannot write it" : error;
+  engine::Log::Info(fmt::format("convoy: screenshot {}", file.string()));
+  return "";
 }
 
 // A windowed run without a frame limit keeps to the target frame rate in real time.
@@ -191,19 +191,28 @@ int RunPlayer(const PlayerOptions& options) {
 
   const double frameTime = 1.0 / options.frameRate;
   long long frame = 0;
+  std::string screenshotError;
   // A run with a frame limit goes as fast as it can; an open-ended run keeps to real time so it
   // does not spin a core while it waits to be stopped.
   auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
          (!options.frames || frame < *options.frames)) {
-    if (desktop) desktop->PollEvents();
+    if (desktop) {
+      desktop->PollEvents();
+      // In the background, as a phone keeps an app there: no frame, no game time.
+      if (desktop->inBackground()) {
+        pacer.Restart();
+        desktop->WaitForEvents(100);
+        continue;
+      }
+    }
     double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
     clock->Advance(delta);
     engine.Step(delta);
     ++frame;
     if (desktop) {
       if (options.screenshot && options.frames && frame == *options.frames)
-        SaveScreenshot(*desktop, *options.screenshot);
+        screenshotError = SaveScreenshot(*desktop, *options.screenshot);
       desktop->Show();
       continue;
     }
@@ -214,11 +223,14 @@ int RunPlayer(const PlayerOptions& options) {
   }
   engine.ApplicationQuit();
   bool saved = engine::Prefs::Save();
-  // The run's summary line is written whatever the kit's log switch says.
+  // The run's summary, and a screenshot asked for and not written, are told whatever the kit's
+  // log switch says.
   engine::Log::SetEnabled(true);
+  if (!screenshotError.empty())
+    engine::Log::Error(fmt::format("convoy: no screenshot: {}", screenshotError));
   engine::Log::Info(fmt::format("convoy: {} frames, scene '{}', settings {}", frame,
                                 engine::SceneManager::GetActiveScene().name,
                                 saved ? "saved" : "NOT saved"));
   engine::Log::RemoveSink(logFile);
-  return saved ? 0 : 1;
+  return saved && screenshotError.empty() ? 0 : 1;
 }

@@ -3,7 +3,29 @@
 #include "engine/core/Log.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+// A count of frames or pixels: digits only, above zero and within the option's type. CLI11's own
+// check names the type's whole range, a number of 300 digits.
+CLI::Validator PositiveInteger(long long largest) {
+  return CLI::Validator(
+      [largest](std::string& value) -> std::string {
+        long long number = 0;
+        const char* end = value.data() + value.size();
+        auto [stop, error] = std::from_chars(value.data(), end, number);
+        bool ok = !value.empty() && value[0] != '-' && error == std::errc() && stop == end &&
+                  number > 0 && number <= largest;
+        return ok ? "" : "must be a positive integer";
+      },
+      "POSITIVE");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"convoy: army vehicle driving game"};
@@ -16,17 +38,17 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "run without a window");
   std::string screenshot;
   app.add_option("--screenshot", screenshot, "write a PNG of the last frame (with --frames)");
-  app.add_option("--window-width", options.windowWidth, "window width in pixels")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--window-height", options.windowHeight, "window height in pixels")
-      ->check(CLI::PositiveNumber);
+  const auto pixels = PositiveInteger(std::numeric_limits<int>::max());
+  app.add_option("--window-width", options.windowWidth, "window width in pixels")->check(pixels);
+  app.add_option("--window-height", options.windowHeight, "window height in pixels")->check(pixels);
   app.add_option("--data-dir", dataDir, "folder for the settings store and logs")
       ->check(CLI::Validator(
           [](std::string& folder) {
             return folder.empty() ? std::string("the data folder must not be empty") : "";
           },
           "FOLDER"));
-  app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--frames", frames, "stop after this many frames")
+      ->check(PositiveInteger(std::numeric_limits<long long>::max()));
   app.add_option("--assets", assetsDir, "assets folder (scenes, templates)")
       ->check(CLI::ExistingDirectory);
   std::string network;

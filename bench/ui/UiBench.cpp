@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/TextLines.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -196,6 +197,55 @@ void BM_MenuFrameOneTextChanges(benchmark::State& state) {
   rig.Run(state, [&](long frame) { rig.labels[0]->text = std::to_string(frame % 100); });
 }
 BENCHMARK(BM_MenuFrameOneTextChanges);
+
+// A long text of words, some of them coloured, as a wall of terms or a log would be: what is
+// shown of it and its lines in a box 60 characters wide. Both should cost in proportion to the
+// length (compare the per-character times of 10k and 100k characters).
+std::string LongText(long characters) {
+  std::string text;
+  while (static_cast<long>(text.size()) < characters)
+    text += text.size() % 700 == 0 ? "<color=#FFCC00>a coloured word</color> " : "some words ";
+  text.resize(static_cast<size_t>(characters));
+  return text;
+}
+
+void BM_TextShownRuns(benchmark::State& state) {
+  TestWorld world;
+  auto& label = world.Spawn<Text>("Label");
+  label.text = LongText(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(label.shownRuns());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TextShownRuns)->Arg(10'000)->Arg(100'000)->Arg(400'000)->Complexity();
+
+// A text with no closing bracket at all: the worst case of a search for one from each place.
+void BM_TextShownRunsWithoutTags(benchmark::State& state) {
+  TestWorld world;
+  auto& label = world.Spawn<Text>("Label");
+  label.text = std::string(static_cast<size_t>(state.range(0)), '<');
+  for (auto _ : state)
+    benchmark::DoNotOptimize(label.shownRuns());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TextShownRunsWithoutTags)->Arg(10'000)->Arg(100'000)->Complexity();
+
+void BM_TextBreakLines(benchmark::State& state) {
+  std::vector<ShownChar> chars;
+  for (char c : LongText(state.range(0)))
+    chars.push_back({static_cast<char32_t>(c), Color{1, 1, 1, 1}});
+  // One word as long as the text is the worst case of a search for the last space.
+  const bool oneWord = state.range(1) != 0;
+  if (oneWord)
+    for (auto& c : chars)
+      c.code = U'x';
+  for (auto _ : state)
+    benchmark::DoNotOptimize(BreakLines(chars, 60, true, [](char32_t) { return 1.0f; }));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TextBreakLines)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
+    ->ArgNames({"chars", "oneWord"});
 
 } // namespace
 

@@ -20,6 +20,7 @@ void ParticleSystem::Stop(bool withChildren) {
   ForSystems(withChildren, [](ParticleSystem& s) {
     s.state_ = State::Stopped;
     s.time_ = 0;
+    s.emittingFor_ = 0;
   });
 }
 
@@ -38,6 +39,7 @@ void ParticleSystem::OnDisable() { Stop(false); }
 void ParticleSystem::Update() {
   if (state_ != State::Playing) return;
   time_ += Time::DeltaTime();
+  emittingFor_ += Time::DeltaTime();
   if (time_ < duration) return;
   if (loop && duration > 0)
     time_ = std::fmod(time_, duration);

@@ -46,6 +46,9 @@ public:
   bool isPaused() const { return state_ == State::Paused; }
   bool isStopped() const { return state_ == State::Stopped; }
   float time() const { return time_; }
+  // Game time since it started playing, over all its loops: what its particles follow, so that a
+  // looping system goes on emitting across the turn of a loop instead of starting empty again.
+  double emittingFor() const { return emittingFor_; }
 
 protected:
   void OnEnable() override;
@@ -58,6 +61,7 @@ private:
 
   State state_ = State::Stopped;
   float time_ = 0;
+  double emittingFor_ = 0;
 };
 
 } // namespace engine

@@ -42,9 +42,13 @@ std::vector<TextRun> Text::shownRuns() const {
     if (runs.empty() || runs.back().color != stack.back()) runs.push_back({"", stack.back()});
     runs.back().text += c;
   };
+  // The next '>' at or after i, found once for all the characters before it: searching from
+  // each character would cost the square of the length.
+  size_t nextClose = supportRichText ? text.find('>') : std::string::npos;
   for (size_t i = 0; i < text.size();) {
     std::string_view rest = std::string_view(text).substr(i);
-    size_t close = supportRichText ? rest.find('>') : std::string_view::npos;
+    if (nextClose != std::string::npos && nextClose < i) nextClose = text.find('>', i);
+    size_t close = nextClose == std::string::npos ? std::string_view::npos : nextClose - i;
     if (close != std::string_view::npos && rest.starts_with(kOpen)) {
       auto tag = ParseHexColor(rest.substr(kOpen.size(), close - kOpen.size()));
       if (tag) tag->a *= color.a;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 namespace engine {
@@ -31,6 +32,12 @@ Desktop::~Desktop() {
 void Desktop::PollEvents() {
   window_->PollEvents();
   renderer_->SetSurfaceSize(window_->width(), window_->height());
+}
+
+void Desktop::WaitForEvents(int milliseconds) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds)) window_->Handle(event);
+  PollEvents();
 }
 
 FramePixels Desktop::ReadFrame() const {

@@ -24,6 +24,11 @@ public:
 
   // Before a frame: the window's events reach the engine.
   void PollEvents();
+  // Minimised or hidden: no frame is to run.
+  bool inBackground() const { return window_->inBackground(); }
+  // Waits up to `milliseconds` for the window's next event, then hands on all that came (a
+  // game in the background waits for its window to come back without spinning).
+  void WaitForEvents(int milliseconds);
   // After a frame: what it drew goes on screen.
   void Show() { window_->SwapBuffers(); }
   // The frame drawn and not yet shown.

@@ -14,6 +14,9 @@ public:
   double Wait(double now, int framesPerSecond) const;
   // Starts a frame at `now`; returns the real time since the last one (0 for the first).
   double Start(double now);
+  // Forgets the last frame: the next one starts at once and covers no time since it (after the
+  // game was in the background, the time away is no frame's time).
+  void Restart() { last_ = -1; }
 
 private:
   double last_ = -1;

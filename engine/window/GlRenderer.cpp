@@ -284,8 +284,8 @@ void GlRenderer::DrawLines(const Camera& camera, const Matrix4x4&) {
   }
 }
 
-// Particles are worked out from the system's play time alone: particle i first leaves at a
-// fixed fraction of the lifetime and is born again every lifetime at a fresh random point.
+// Particles are worked out from the system's time of emitting alone: particle i first leaves
+// at a fixed fraction of the lifetime and is born again every lifetime at a fresh random point.
 void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4&) {
   Vector3 right = camera.transform().rotation() * Vector3{1, 0, 0};
   Vector3 up = camera.transform().rotation() * Vector3{0, 1, 0};
@@ -300,7 +300,7 @@ void GlRenderer::DrawParticles(const Camera& camera, const Matrix4x4&) {
     float half = system->startSize * 0.5f;
     for (int i = 0; i < count; ++i) {
       float born = life * static_cast<float>(i) / static_cast<float>(std::max(count, 1));
-      float since = system->time() - born;
+      float since = static_cast<float>(system->emittingFor()) - born;
       if (since < 0) continue;
       auto life_ = static_cast<uint32_t>(since / life);
       float age = since - static_cast<float>(life_) * life;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/TextLines.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -220,36 +221,13 @@ void UiPainter::PaintOverlay(const OverlayDraw& draw, float height) {
 void UiPainter::PaintText(const Rect& rect, const TextBlock& text) {
   const FontAtlas* font = assets_.Font(text.font);
   if (!font || text.size <= 0) return;
-  // Break into lines of (character, colour), at newlines and, when wrapping, at the last space
-  // that keeps the line inside the rectangle.
-  struct Char {
-    char32_t code;
-    Color color;
-  };
-  std::vector<std::vector<Char>> lines(1);
   float scale = text.size / FontAtlas::kBakedSize;
-  float width = 0;
+  std::vector<ShownChar> shown;
   for (const auto& run : text.runs)
-    for (char32_t c : DecodeUtf8(run.text)) {
-      if (c == U'\n') {
-        lines.emplace_back();
-        width = 0;
-        continue;
-      }
-      auto& line = lines.back();
-      line.push_back({c, run.color});
-      width += font->Find(c).advance * scale;
-      if (!text.wrap || width <= rect.width || c == U' ') continue;
-      auto space =
-          std::find_if(line.rbegin(), line.rend(), [](const Char& ch) { return ch.code == U' '; });
-      if (space == line.rend()) continue;
-      std::vector<Char> rest(space.base(), line.end());
-      line.erase(space.base() - 1, line.end());
-      lines.push_back(std::move(rest));
-      width = 0;
-      for (const auto& ch : lines.back())
-        width += font->Find(ch.code).advance * scale;
-    }
+    for (char32_t c : DecodeUtf8(run.text))
+      shown.push_back({c, run.color});
+  const auto lines = BreakLines(shown, rect.width, text.wrap,
+                                [&](char32_t c) { return font->Find(c).advance * scale; });
 
   int anchor = static_cast<int>(text.alignment);
   int column = anchor % 3, row = anchor / 3; // 0 left/upper, 1 centre/middle, 2 right/lower

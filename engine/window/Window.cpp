@@ -111,13 +111,8 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Engine::Current().ApplicationFocus(false);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      Minimised(true);
-      break;
-    case SDL_WINDOWEVENT_RESTORED:
-      Minimised(false);
-      break;
     default:
+      foreground_.Handle(event.window);
       break;
     }
     break;
@@ -194,12 +189,6 @@ void Window::Mouse(int kind, int x, int y) {
   } else if (kind == SDL_MOUSEMOTION && mouseDown_) {
     Feed(InputEvent::Kind::TouchMove, kMouseFinger, at);
   }
-}
-
-void Window::Minimised(bool minimised) {
-  if (minimised == minimised_) return;
-  minimised_ = minimised;
-  Engine::Current().ApplicationPause(minimised);
 }
 
 } // namespace engine

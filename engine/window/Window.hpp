@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.hpp"
+#include "engine/window/Foreground.hpp"
 
 #include <map>
 #include <memory>
@@ -13,7 +14,8 @@ namespace engine {
 // The desktop window with its OpenGL 3.3 core context. Each frame its events reach the engine:
 // the mouse as touch 0 (a desktop has no touch screen; a real touch screen's fingers come as
 // touches of their own), keys as the engine's key codes, resizes as the display size, focus
-// and minimising as the application's focus and pause notices, closing as a quit request.
+// as the application's focus notices, minimising and hiding as sending the game to the
+// background (its pause notices), closing as a quit request.
 class Window {
 public:
   struct Options {
@@ -36,6 +38,8 @@ public:
   void Handle(const SDL_Event& event);
   void SwapBuffers();
 
+  // Minimised or hidden: the player steps no frame.
+  bool inBackground() const { return foreground_.inBackground(); }
   int width() const { return width_; }
   int height() const { return height_; }
   // The finger the mouse plays; touch screen fingers take the numbers after it.
@@ -45,7 +49,6 @@ private:
   Window(SDL_Window* window, void* context);
   void Resized(int width, int height);
   void Mouse(int kind, int x, int y);
-  void Minimised(bool minimised);
   int Finger(long long sdlFinger);
 
   SDL_Window* window_;
@@ -53,7 +56,7 @@ private:
   int width_ = 0;
   int height_ = 0;
   bool mouseDown_ = false;
-  bool minimised_ = false;
+  Foreground foreground_;
   std::map<long long, int> fingers_; // SDL finger → engine finger, while down
 };
 

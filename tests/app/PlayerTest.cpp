@@ -25,9 +25,18 @@ protected:
   int Run(const std::string& arguments) {
     return RunRaw(arguments + " --data-dir '" + dataDir.string() + "'");
   }
-  static int RunRaw(const std::string& arguments) {
-    std::string command = std::string(CONVOY_PLAYER) + " " + arguments + " >/dev/null 2>&1";
-    return WEXITSTATUS(std::system(command.c_str()));
+  // What the player printed is kept in `output`.
+  int RunRaw(const std::string& arguments) {
+    fs::create_directories(dataDir);
+    const fs::path printed = dataDir / "printed.txt";
+    std::string command =
+        std::string(CONVOY_PLAYER) + " " + arguments + " >'" + printed.string() + "' 2>&1";
+    const int status = WEXITSTATUS(std::system(command.c_str()));
+    std::ifstream in(printed);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return status;
   }
 
   std::string LogText() const {
@@ -38,6 +47,7 @@ protected:
   }
 
   fs::path dataDir;
+  std::string output;
 };
 
 TEST_F(Player, HeadlessRunStopsAfterTheFrameLimitAndSavesIntoTheDataFolder) {
@@ -52,6 +62,18 @@ TEST_F(Player, BadArgumentsAreRefusedWithAnError) {
   EXPECT_NE(Run("--frames zero"), 0);
   EXPECT_NE(Run("--no-such-flag"), 0);
   EXPECT_NE(Run("--network 5:satellite"), 0);
+}
+
+TEST_F(Player, ACountThatIsNotAPositiveIntegerIsRefusedSayingSo) {
+  for (const char* option : {"--frames", "--window-width", "--window-height"})
+    for (const char* value : {"-5", "0", "ten", "2.5", "12abc", "99999999999999999999"}) {
+      SCOPED_TRACE(testing::Message() << option << " " << value);
+      EXPECT_NE(Run(std::string("--headless ") + option + " " + value), 0);
+      EXPECT_NE(output.find("must be a positive integer"), std::string::npos) << output;
+      EXPECT_EQ(output.find("9223372036854775807"), std::string::npos) << output;
+      EXPECT_LT(output.size(), 300u) << output;
+    }
+  EXPECT_EQ(Run("--headless --frames 2 --window-width 640 --window-height 480"), 0) << output;
 }
 
 TEST_F(Player, AnEmptyDataFolderIsRefusedRatherThanReplacedByTheHomeFolder) {

@@ -110,6 +110,21 @@ TEST_F(RenderStateTest, ParticlesPlayWhenShownRunOnGameTimeAndStopWithTheirChild
   EXPECT_TRUE(child.isStopped());
 }
 
+// Its particles follow the time it has been emitting, which runs on across the turn of a loop
+// (else every loop would start with the sky empty again) and starts afresh with a new play.
+TEST_F(RenderStateTest, ALoopingSystemEmitsOnAcrossTheTurnOfItsLoop) {
+  auto& snow = world.Spawn<ParticleSystem>("Snow");
+  snow.duration = 1;
+  world.Frames(96);
+  EXPECT_TRUE(snow.isPlaying());
+  EXPECT_NEAR(snow.time(), 0.5, 1e-6);
+  EXPECT_NEAR(snow.emittingFor(), 1.5, 1e-9);
+  snow.Stop();
+  snow.Play();
+  world.Frames(32);
+  EXPECT_NEAR(snow.emittingFor(), 0.5, 1e-9);
+}
+
 TEST_F(RenderStateTest, ALineKeepsItsPointsWhenResizedAndRefusesPointsOutsideIt) {
   auto& line = world.Spawn<LineRenderer>("Guide");
   line.SetPositionCount(2);

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stb/stb_image.h>
 #include <string>
 
@@ -78,23 +79,37 @@ TEST_F(PlayerScreenshot, ScreenshotWithoutAFrameLimitOrHeadlessIsRefused) {
   EXPECT_FALSE(fs::exists(dir / "b.png"));
 }
 
-// The game's own assets with "GamePlay" first in the build list, so that the player starts in
-// it, and a progress record that picks a level of a mode. The fourth snow level has no
-// objective panel, so its first job drives at once, with the guide line ahead of the (green)
-// prisoner truck. `open` names objects of the scene to show from its start, as a screen of the
-// game shows them.
-fs::path DrivingAssets(const fs::path& dir, GameModes mode = GameModes::Snow, int level = 4,
-                       const std::set<std::string>& open = {}) {
+TEST_F(PlayerScreenshot, AScreenshotThatCannotBeWrittenIsAnErrorAndAFailedRun) {
+  // The game's own start, whose advert kit switches the log off.
+  auto shot = dir / "no-such-folder" / "splash.png";
+  EXPECT_EQ(
+      Run("--frames 5 --window-width 160 --window-height 90 --screenshot '" + shot.string() + "'",
+          CONVOY_ASSETS_DIR),
+      1);
+  std::stringstream printed;
+  printed << std::ifstream(dir / "player.out").rdbuf();
+  EXPECT_NE(printed.str().find("[error] convoy: no screenshot: cannot write " + shot.string()),
+            std::string::npos)
+      << printed.str();
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+// The game's own assets with `sceneName` first in the build list, so that the player starts in
+// it, and a progress record that picks a mode and its level; `vehicle` is the yard's stored
+// pick. `open` names objects of the scene to show from its start, as a screen of the game shows
+// them.
+fs::path GameAssets(const fs::path& dir, const std::string& sceneName, GameModes mode, int level,
+                    int vehicle, const std::set<std::string>& open) {
   fs::path assets = dir / "assets";
   fs::create_directories(assets / "scenes");
   for (const auto& entry : fs::directory_iterator(CONVOY_ASSETS_DIR))
     if (entry.path().filename() != "build.json" && entry.path().filename() != "scenes")
       fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
   for (const auto& entry : fs::directory_iterator(fs::path(CONVOY_ASSETS_DIR) / "scenes"))
-    if (entry.path().filename() != "GamePlay.scene.json")
+    if (entry.path().filename() != sceneName + ".scene.json")
       fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
   engine::Json scene = engine::Json::parse(
-      std::ifstream(fs::path(CONVOY_ASSETS_DIR) / "scenes" / "GamePlay.scene.json"));
+      std::ifstream(fs::path(CONVOY_ASSETS_DIR) / "scenes" / (sceneName + ".scene.json")));
   std::function<void(engine::Json&)> show = [&](engine::Json& object) {
     if (open.count(object.value("name", ""))) object["active"] = true;
     if (object.contains("children"))
@@ -103,16 +118,25 @@ fs::path DrivingAssets(const fs::path& dir, GameModes mode = GameModes::Snow, in
   };
   for (engine::Json& object : scene["objects"])
     show(object);
-  std::ofstream(assets / "scenes" / "GamePlay.scene.json") << scene.dump();
-  std::ofstream(assets / "build.json") << R"({"scenes": ["GamePlay", "MainMenu"]})";
+  std::ofstream(assets / "scenes" / (sceneName + ".scene.json")) << scene.dump();
+  std::ofstream(assets / "build.json") << R"({"scenes": [")" << sceneName << R"(", "MainMenu"]})";
   GameData progress;
   progress.SelectedMode = mode;
   progress.ActiveMode()->SelectedLevel = level;
   fs::create_directories(dir / "data");
   engine::PrefsBatch batch;
   batch.changes.emplace_back("GameData_PrefsKey", engine::JsonRecord::Write(progress));
+  batch.changes.emplace_back("VehicleselCount", vehicle);
   engine::PrefsDatabase::Open(dir / "data" / "prefs.db")->Commit(batch);
   return assets;
+}
+
+// The GamePlay scene on a level of a mode: by default the fourth snow level, which has no
+// objective panel, so its first job drives at once, with the guide line ahead of the (green)
+// prisoner truck.
+fs::path DrivingAssets(const fs::path& dir, GameModes mode = GameModes::Snow, int level = 4,
+                       const std::set<std::string>& open = {}) {
+  return GameAssets(dir, "GamePlay", mode, level, 0, open);
 }
 
 struct Rgb {
@@ -297,5 +321,31 @@ INSTANTIATE_TEST_SUITE_P(GamePlay, PanelScreenshot, ::testing::ValuesIn(kPanels)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// A free level with a winter vehicle shows the snow: flakes, whiter than the snowy ground, fall
+// across the whole view, in front of the vehicle and to both sides of it, not from one point.
+TEST_F(PlayerScreenshot, SnowFallsAcrossTheWholeViewOfAWinterFreeLevel) {
+  auto shot = dir / "snow.png";
+  ASSERT_EQ(Run("--frames 330 --window-width 640 --window-height 360 --screenshot '" +
+                    shot.string() + "'",
+                GameAssets(dir, "FreeMode", GameModes::Free, 1, 6, {})),
+            0);
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  // Below the middle of the frame, on the road left of the vehicle, on the vehicle and on the
+  // road right of it: the ground is a pale blue grey and the vehicle green, so only a flake is
+  // white there.
+  std::array<int, 3> flakes{};
+  for (int y = height / 2; y < height * 5 / 6; ++y)
+    for (int x = width / 4; x < width * 3 / 4; ++x) {
+      const unsigned char* p = data + (y * width + x) * 3;
+      flakes[static_cast<size_t>((x - width / 4) * 3 / (width / 2))] +=
+          p[0] > 250 && p[1] > 250 && p[2] > 250;
+    }
+  stbi_image_free(data);
+  for (int part : flakes)
+    EXPECT_GT(part, 20);
+}
 
 } // namespace
