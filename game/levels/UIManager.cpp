@@ -96,7 +96,7 @@ void UIManager::OpenCompletePanel() {
     CompleteCoinsText->text = std::to_string(CollectedCoins);
   }
   GameData& data = GameData::Instance();
-  data.Coins += CollectedCoins;
+  data.AddCoins(CollectedCoins);
   bool modeCompleted = false;
   data.ActiveLevelCompleted(modeCompleted);
   GameData::Save();
@@ -130,8 +130,10 @@ void UIManager::DoubleRewardOnClick() {
 
 void UIManager::CreditDoubleReward() {
   if (DoubleRewardButton) DoubleRewardButton->SetActive(false);
-  if (CompleteCoinsText) CompleteCoinsText->text = std::to_string(2 * CollectedCoins);
-  GameData::Instance().Coins += CollectedCoins;
+  if (CompleteCoinsText)
+    CompleteCoinsText->text =
+        std::to_string(GameData::SaturatingSum(CollectedCoins, CollectedCoins));
+  GameData::Instance().AddCoins(CollectedCoins);
   GameData::Save();
 }
 
