@@ -26,21 +26,22 @@ struct Obstacle {
   bool Covers(const Vector3& p, float margin) const {
     return p.x > x0 - margin && p.x < x1 + margin && p.z > z0 - margin && p.z < z1 + margin;
   }
-  // Whether the segment a-b crosses the rectangle (slab test on the ground plane).
+  // Whether the segment a-b crosses or grazes the rectangle (slab test on the ground plane): a
+  // line along the seam of two boxes standing end to end is blocked by both.
   bool Crosses(const Vector3& a, const Vector3& b) const {
     float t0 = 0, t1 = 1;
     const float from[2] = {a.x, a.z}, step[2] = {b.x - a.x, b.z - a.z};
     const float lo[2] = {x0, z0}, hi[2] = {x1, z1};
     for (int axis = 0; axis < 2; ++axis) {
       if (std::abs(step[axis]) < 1e-6f) {
-        if (from[axis] <= lo[axis] || from[axis] >= hi[axis]) return false;
+        if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
         continue;
       }
       float ta = (lo[axis] - from[axis]) / step[axis], tb = (hi[axis] - from[axis]) / step[axis];
       if (ta > tb) std::swap(ta, tb);
       t0 = std::max(t0, ta);
       t1 = std::min(t1, tb);
-      if (t0 >= t1) return false;
+      if (t0 > t1) return false;
     }
     return true;
   }
@@ -189,7 +190,8 @@ TEST(LevelRoutesData, TheFirstGoalIsOutOfStraightReachInAllButTwoOfTheModesLevel
   EXPECT_GE(blocked, 8);
 }
 
-// The test's own geometry: a wall between two points blocks them, one beside it does not.
+// The test's own geometry: a wall between two points blocks them, one beside it does not, one
+// whose face the line runs along does.
 TEST(LevelRoutesData, ASegmentCrossesOnlyTheRectanglesOnIt) {
   const Obstacle wall{"Wall", -1, -10, 1, 10};
   EXPECT_TRUE(wall.Crosses({-5, 0, 0}, {5, 0, 3}));
@@ -197,6 +199,7 @@ TEST(LevelRoutesData, ASegmentCrossesOnlyTheRectanglesOnIt) {
   EXPECT_FALSE(wall.Crosses({-5, 0, 0}, {-2, 0, 0}));
   EXPECT_TRUE(wall.Crosses({0, 0, -20}, {0, 0, 20})); // along it
   EXPECT_FALSE(wall.Crosses({3, 0, -20}, {3, 0, 20}));
+  EXPECT_TRUE(wall.Crosses({1, 0, -20}, {1, 0, 20})); // along its face
 }
 
 } // namespace
