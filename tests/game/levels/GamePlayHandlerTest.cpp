@@ -61,6 +61,30 @@ INSTANTIATE_TEST_SUITE_P(Modes, Season,
                          ::testing::Values(SeasonCase{GameModes::Career, 1.5f, "Ground_Summer"},
                                            SeasonCase{GameModes::Snow, 0.75f, "Ground_Winter"}));
 
+struct FreeSeasonCase {
+  int vehicle; // the yard's stored vehicle index
+  const char* ground;
+  bool snow;
+};
+
+void PrintTo(const FreeSeasonCase& c, std::ostream* os) { *os << "vehicle " << c.vehicle; }
+
+class FreeSeason : public Controller, public ::testing::WithParamInterface<FreeSeasonCase> {};
+
+// In the free-mode scene the yard's vehicle index decides the season: from the sixth on, winter.
+TEST_P(FreeSeason, TheYardsVehicleIndexPicksTheSeason) {
+  engine::Prefs::SetInt("VehicleselCount", GetParam().vehicle);
+  GameData::Instance().SelectedMode = GameModes::Free;
+  engine::SceneManager::LoadScene("FreeMode");
+  world.Frame();
+  EXPECT_EQ(engine::Material::Load("EnvGround")->mainTexture()->name(), GetParam().ground);
+  EXPECT_EQ(world.Shown("SnowParticle"), GetParam().snow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, FreeSeason,
+                         ::testing::Values(FreeSeasonCase{4, "Ground_Summer", false},
+                                           FreeSeasonCase{5, "Ground_Winter", true}));
+
 TEST_F(Controller, ASnowModeSceneCarriesTheSnowAndEveryJobTheMinimapOnTheVehicle) {
   world.PatchScene("GamePlayHandler", [](engine::Json& f) { f["Modeselction"] = 1; });
   world.Play(GameModes::Snow, 1);
