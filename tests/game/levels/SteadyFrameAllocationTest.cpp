@@ -28,6 +28,14 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   return block;
 }
 
+template <class F> void* NoThrow(F&& allocate) noexcept {
+  try {
+    return allocate();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 // The allocations `frames` makes on this thread.
 template <class F> long AllocationsIn(F&& frames) {
   allocations = 0;
@@ -88,11 +96,41 @@ TEST_F(SteadyMenuFrame, AnIdleMenuAllocatesNothing) {
 
 } // namespace
 
+// Every form, so that each block comes from malloc and goes back to free (a sanitizer's own
+// forms would not match ours).
 void* operator new(std::size_t size) { return Allocate(size, 0); }
+void* operator new[](std::size_t size) { return Allocate(size, 0); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
   return Allocate(size, static_cast<std::size_t>(alignment));
 }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return NoThrow([&] { return Allocate(size, 0); });
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return NoThrow([&] { return Allocate(size, 0); });
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return NoThrow([&] { return Allocate(size, static_cast<std::size_t>(alignment)); });
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return NoThrow([&] { return Allocate(size, static_cast<std::size_t>(alignment)); });
+}
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
