@@ -2,15 +2,19 @@
 
 #include "engine/core/Engine.hpp"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace sdk {
 namespace {
 
+using Callbacks = std::vector<std::function<void()>>;
+
 struct QueueState {
   std::mutex mutex;
-  std::deque<std::function<void()>> callbacks;
+  Callbacks callbacks;
+  // The list the last run emptied, kept for the next so that a steady frame allocates nothing.
+  Callbacks spare;
 };
 
 QueueState& State() {
@@ -28,14 +32,20 @@ void MainThreadQueue::Post(std::function<void()> callback) {
 
 size_t MainThreadQueue::RunPending() {
   auto& state = State();
-  std::deque<std::function<void()>> due;
+  Callbacks due;
   {
     std::lock_guard lock(state.mutex);
+    if (state.callbacks.empty()) return 0;
+    due.swap(state.spare);
     due.swap(state.callbacks);
   }
   for (const auto& callback : due)
     if (callback) engine::Engine::Guard(nullptr, "main-thread service callback", callback);
-  return due.size();
+  const size_t ran = due.size();
+  due.clear();
+  std::lock_guard lock(state.mutex);
+  if (due.capacity() > state.spare.capacity()) state.spare.swap(due);
+  return ran;
 }
 
 size_t MainThreadQueue::Pending() {

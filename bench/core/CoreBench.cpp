@@ -110,6 +110,23 @@ void UnloadScene(benchmark::State& state) {
 }
 BENCHMARK(UnloadScene)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// Destroying one object does not grow with the roots beside it: 10,000 should cost about what
+// 1,000 cost. Each round destroys the oldest root, from the front of the scene's list, and makes
+// the one that takes its place.
+void DestroyOneAmongRoots(benchmark::State& state) {
+  World world;
+  std::vector<engine::GameObject*> roots;
+  for (int i = 0; i < state.range(0); ++i)
+    roots.push_back(&engine::GameObject::Create("Root"));
+  size_t oldest = 0;
+  for (auto _ : state) {
+    engine::DestroyImmediate(*roots[oldest]);
+    roots[oldest] = &engine::GameObject::Create("Root");
+    oldest = (oldest + 1) % roots.size();
+  }
+}
+BENCHMARK(DestroyOneAmongRoots)->Arg(1000)->Arg(10000);
+
 constexpr float kStep = 1.0f / 64;
 
 // A behaviour with only an Update, doing what the bare loop's objects do.

@@ -1,5 +1,6 @@
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/Time.hpp"
 #include "game/vehicles/SpawnDummyVehicles.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
@@ -79,6 +80,24 @@ BENCHMARK_CAPTURE(DrivingOnly, Carrier, "Vehicles/TrailerTruck/Orange", true)
 BENCHMARK_CAPTURE(DrivingOnly, Tank, "Vehicles/Tank/Green", false)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
+
+// The first Career level played headless from the scene load to its complete panel, as fast
+// as the machine allows, in a fresh engine each time (its templates read as on the first level
+// of a run): the counter is game seconds per wall second (times real time).
+void CareerLevelLoadToCompletePanel(benchmark::State& state) {
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    GamePlaySceneWorld world;
+    world.Play(GameModes::Career, 1);
+    if (!world.PlayThrough(120)) return state.SkipWithError("the level was not completed");
+    gameSeconds += engine::Time::UnscaledTime(); // every frame since the engine started
+  }
+  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(CareerLevelLoadToCompletePanel)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Copying the largest level template, as the controller does when the scene loads.
 void InstantiateLevel(benchmark::State& state) {

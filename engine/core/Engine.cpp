@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <stdexcept>
 
@@ -414,7 +415,7 @@ GameObject& Engine::CreateGameObject(const std::string& name, Scene* scene) {
   if (!scene) scene = &scenes_->ActiveSceneOrCreate();
   auto object = std::unique_ptr<GameObject>(new GameObject(name, scene, false));
   GameObject& ref = *object;
-  scene->roots_.push_back(std::move(object));
+  scene->AddRoot(std::move(object));
   return ref;
 }
 
@@ -472,23 +473,20 @@ void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
 }
 
 std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject& object) {
-  std::unique_ptr<GameObject> owned;
-  // From the end: unloads and teardowns destroy the last root first.
-  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.rend()) return;
-    owned = std::move(*it);
-    list.erase(std::next(it).base());
-  };
   if (Transform* parent = object.transform().parent()) {
-    take(parent->gameObject().ownedChildren_);
+    // From the end: unloads and teardowns destroy the last child first.
+    auto& list = parent->gameObject().ownedChildren_;
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned;
+    if (it != list.rend()) {
+      owned = std::move(*it);
+      list.erase(std::next(it).base());
+    }
     object.transform().DetachFromParentList();
-  } else if (object.scene_) {
-    take(object.scene_->roots_);
-  } else {
-    owned = assets_->TakeOwnership(object);
+    return owned;
   }
-  return owned;
+  if (object.scene_) return object.scene_->TakeRoot(object);
+  return assets_->TakeOwnership(object);
 }
 
 void Engine::Reparent(GameObject& object, GameObject* newParent) {
@@ -507,7 +505,7 @@ void Engine::Reparent(GameObject& object, GameObject* newParent) {
     newParent->ownedChildren_.push_back(std::move(owned));
   } else if (scene) {
     object.scene_ = scene;
-    scene->roots_.push_back(std::move(owned));
+    scene->AddRoot(std::move(owned));
   } else {
     assets_->Adopt(std::move(owned));
   }
@@ -524,7 +522,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   auto owned = TakeOwnership(object);
   if (!owned) return;
   object.scene_ = &keep;
-  keep.roots_.push_back(std::move(owned));
+  keep.AddRoot(std::move(owned));
 }
 
 void Engine::Destroy(Object& object, double delay) {
@@ -619,13 +617,22 @@ void Engine::DestroyComponentNow(Component& component) {
 // ---- hooks for engine modules ------------------------------------------------------------
 
 namespace {
+// The live behaviours are listed before the first call, as a hook may add or destroy some. An
+// object carries a few: the first of them are listed on the stack, so a report that lasts from
+// step to step allocates nothing.
 template <class F> void SendToLive(GameObject& object, const char* hook, F fn) {
-  std::vector<std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>> targets;
+  std::array<LiveBehaviour, 8> first;
+  size_t count = 0;
+  std::vector<LiveBehaviour> more;
   for (auto& c : object.components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && HookCaller::Live(*b))
-      targets.emplace_back(b, b->HandleCell());
-  for (auto& [b, alive] : targets)
-    if (alive->object) HookCaller::Call(*b, hook, fn);
+      (count < first.size() ? first[count++] : more.emplace_back()) =
+          LiveBehaviour(b, b->HandleCell());
+  auto call = [&](const LiveBehaviour& target) {
+    if (target.second->object) HookCaller::Call(*target.first, hook, fn);
+  };
+  std::for_each(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(count), call);
+  std::ranges::for_each(more, call);
 }
 } // namespace
 

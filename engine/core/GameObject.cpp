@@ -95,14 +95,4 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
   return out;
 }
 
-Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
-Scene::~Scene() = default;
-
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-  std::vector<GameObject*> out;
-  for (auto& root : roots_)
-    out.push_back(root.get());
-  return out;
-}
-
 } // namespace engine

@@ -72,6 +72,7 @@ private:
   bool activeSelf_ = true;
   bool isAsset_ = false;
   Scene* scene_ = nullptr; // set on roots; children ask their root
+  uint32_t rootPlace_ = 0; // a root's place in its scene's list, kept by the scene
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> ownedChildren_;

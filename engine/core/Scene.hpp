@@ -22,11 +22,20 @@ public:
 private:
   friend class Engine;
   friend class SceneDirector;
+  void AddRoot(std::unique_ptr<GameObject> object);
+  // The root out of the list, in constant time: each root knows its place. Null when `object` is
+  // not one of this scene's roots.
+  std::unique_ptr<GameObject> TakeRoot(GameObject& object);
+  void CompactRoots();
+
   std::string name_;
   int buildIndex_;
   int handle_ = 0;
   bool loaded_ = false;
+  // In creation order; a root taken from the middle leaves an empty place until the list is
+  // compacted, once half of it is empty.
   std::vector<std::unique_ptr<GameObject>> roots_;
+  size_t emptyPlaces_ = 0;
 };
 
 // A scene as game code holds it: a value that stays valid after the scene is gone.

@@ -6,6 +6,8 @@
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/PhysicsScene.hpp"
 
+#include <array>
+
 namespace engine {
 namespace {
 
@@ -21,7 +23,10 @@ const ColliderRecord* RecordOf(const btCollisionObjectWrapper* wrapper) {
 
 // The colliders of one broadphase pair that overlap a trigger on the other side.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCallback(const btCollisionObject* trigger) : self(trigger) {}
+  OverlapCallback(const btCollisionObject* trigger, std::vector<const ColliderRecord*>& found)
+      : self(trigger), found(found) {
+    found.clear();
+  }
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                            const btCollisionObjectWrapper* second, int, int) override {
     if (point.getDistance() >= 0) return 0;
@@ -30,7 +35,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     return 0;
   }
   const btCollisionObject* self;
-  std::vector<const ColliderRecord*> found;
+  std::vector<const ColliderRecord*>& found;
 };
 
 bool Alive(const std::shared_ptr<ObjectHandle>& handle) { return handle && handle->object; }
@@ -48,22 +53,35 @@ bool CanPair(const ColliderRecord& a, const ColliderRecord& b) {
 
 } // namespace
 
-ContactReports::Pair& ContactReports::Join(std::map<Key, Pair>& found, const ColliderRecord& first,
+// A pair that lasts from the last step moves over with its map node, so a steady overlap
+// allocates nothing.
+ContactReports::Pair& ContactReports::Join(Pairs& found, const ColliderRecord& first,
                                            const ColliderRecord& second, bool& swapped) {
   swapped = second.collider->CreationIndex() < first.collider->CreationIndex();
   const ColliderRecord& a = swapped ? second : first;
   const ColliderRecord& b = swapped ? first : second;
-  auto [it, added] = found.try_emplace({a.collider->CreationIndex(), b.collider->CreationIndex()});
-  if (added) {
-    it->second.a = {a.collider, a.collider->HandleCell(), VelocityOf(a)};
-    it->second.b = {b.collider, b.collider->HandleCell(), VelocityOf(b)};
+  const Key key{a.collider->CreationIndex(), b.collider->CreationIndex()};
+  if (auto it = found.find(key); it != found.end()) return it->second;
+  auto it = found.end();
+  if (auto node = pairs_.extract(key)) {
+    Pair& pair = node.mapped();
+    auto touches = std::move(pair.touches);
+    touches.clear();
+    pair = Pair{};
+    pair.lasting = true;
+    pair.touches = std::move(touches);
+    it = found.insert(std::move(node)).position;
+  } else {
+    it = found.try_emplace(key).first;
   }
+  it->second.a = {a.collider, a.collider->HandleCell(), VelocityOf(a)};
+  it->second.b = {b.collider, b.collider->HandleCell(), VelocityOf(b)};
   return it->second;
 }
 
 // The broadphase keeps the pairs whose bounds meet (TriggerPairFilter drops those that could
 // never report); only those are tested, on the poses the step left.
-void ContactReports::FindTriggerPairs(PhysicsScene& scene, std::map<Key, Pair>& found) const {
+void ContactReports::FindTriggerPairs(PhysicsScene& scene, Pairs& found) {
   scene.world->computeOverlappingPairs();
   btBroadphasePairArray& pairs = scene.world->getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
@@ -71,7 +89,7 @@ void ContactReports::FindTriggerPairs(PhysicsScene& scene, std::map<Key, Pair>& 
     auto* second = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
     if (first->hasContactResponse()) std::swap(first, second);
     if (first->hasContactResponse()) continue; // no trigger in it
-    OverlapCallback overlaps(first);
+    OverlapCallback overlaps(first, overlapping_);
     scene.world->contactPairTest(first, second, overlaps);
     auto& trigger = *static_cast<const ColliderRecord*>(first->getUserPointer());
     for (const ColliderRecord* other : overlaps.found) {
@@ -82,7 +100,7 @@ void ContactReports::FindTriggerPairs(PhysicsScene& scene, std::map<Key, Pair>& 
   }
 }
 
-void ContactReports::FindCollisionPairs(PhysicsScene& scene, std::map<Key, Pair>& found) const {
+void ContactReports::FindCollisionPairs(PhysicsScene& scene, Pairs& found) {
   btCollisionDispatcher& dispatcher = *scene.dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -103,25 +121,28 @@ void ContactReports::FindCollisionPairs(PhysicsScene& scene, std::map<Key, Pair>
 }
 
 void ContactReports::Update(PhysicsScene& scene) {
-  std::map<Key, Pair> found;
+  // What lasts leaves pairs_ for found; what is left in pairs_ ended.
+  Pairs found;
   FindTriggerPairs(scene, found);
   FindCollisionPairs(scene, found);
 
-  std::vector<Event> events;
-  auto old = pairs_.begin();
+  // The list kept from the last step, unless a report of that step's is still going out.
+  std::vector<Event> events = std::move(events_);
+  events.clear();
+  auto ended = pairs_.begin();
   for (auto& [key, pair] : found) {
-    for (; old != pairs_.end() && old->first < key; ++old)
-      events.push_back({Phase::Exit, std::move(old->second)});
-    bool lasting = old != pairs_.end() && old->first == key;
-    events.push_back({lasting ? Phase::Stay : Phase::Enter, pair});
-    if (lasting) ++old;
+    for (; ended != pairs_.end() && ended->first < key; ++ended)
+      events.push_back({Phase::Exit, std::move(ended->second)});
+    events.push_back({pair.lasting ? Phase::Stay : Phase::Enter, pair});
   }
-  for (; old != pairs_.end(); ++old)
-    events.push_back({Phase::Exit, std::move(old->second)});
+  for (; ended != pairs_.end(); ++ended)
+    events.push_back({Phase::Exit, std::move(ended->second)});
   pairs_ = std::move(found);
 
   for (auto& event : events)
     Send(event, nullptr);
+  events.clear();
+  events_ = std::move(events);
 }
 
 void ContactReports::Forget(const Collider& collider, const std::function<bool()>& report) {
@@ -154,14 +175,15 @@ void ContactReports::SendSide(const Event& event, const Side& self, const Side& 
   if (!usable(self) || !usable(other)) return;
   // The collider's object, then its rigid body's object when that is another one; held by
   // handle, since each report may destroy what the next one would reach.
-  std::vector<std::shared_ptr<ObjectHandle>> targets{self.collider->gameObject().HandleCell()};
+  std::array<std::shared_ptr<ObjectHandle>, 2> targets{self.collider->gameObject().HandleCell()};
   if (Rigidbody* body = self.collider->attachedRigidbody();
       body && &body->gameObject() != &self.collider->gameObject())
-    targets.push_back(body->gameObject().HandleCell());
+    targets[1] = body->gameObject().HandleCell();
 
   Collision collision;
   if (!event.pair.trigger) collision = MakeCollision(event.pair, self, other, flip);
   for (auto& target : targets) {
+    if (!target) return;
     if (!Alive(target) || !usable(self) || !usable(other)) return;
     auto& object = static_cast<GameObject&>(*target->object);
     Collider& with = *other.collider;

@@ -40,6 +40,7 @@ private:
     float separation;
   };
   struct Pair {
+    bool lasting = false; // found in the step before, too
     Side a, b;
     bool trigger = false;
     std::vector<Touch> touches;
@@ -51,10 +52,11 @@ private:
   };
   using Key = std::pair<uint64_t, uint64_t>;
 
-  void FindTriggerPairs(PhysicsScene& scene, std::map<Key, Pair>& found) const;
-  void FindCollisionPairs(PhysicsScene& scene, std::map<Key, Pair>& found) const;
-  static Pair& Join(std::map<Key, Pair>& found, const ColliderRecord& first,
-                    const ColliderRecord& second, bool& swapped);
+  using Pairs = std::map<Key, Pair>;
+  void FindTriggerPairs(PhysicsScene& scene, Pairs& found);
+  void FindCollisionPairs(PhysicsScene& scene, Pairs& found);
+  Pair& Join(Pairs& found, const ColliderRecord& first, const ColliderRecord& second,
+             bool& swapped);
   // Sends one report to both sides; `leaving` is a collider being destroyed, still reported
   // although its handles read empty.
   static void Send(const Event& event, const Collider* leaving);
@@ -63,7 +65,10 @@ private:
                        Usable usable);
   static Collision MakeCollision(const Pair& pair, const Side& self, const Side& other, bool flip);
 
-  std::map<Key, Pair> pairs_;
+  Pairs pairs_;
+  // Kept from step to step for their capacity.
+  std::vector<Event> events_;
+  std::vector<const ColliderRecord*> overlapping_;
 };
 
 } // namespace engine

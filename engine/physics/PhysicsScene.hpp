@@ -100,6 +100,7 @@ struct PhysicsScene : Transform::Listener {
   void TransformChanged(Transform& transform) override;
   void MarkDirty(ColliderRecord& record);
   void TakeMoved();
+  void MapLiveBodies();
   void Listen(Transform& transform);
   void SyncCollider(ColliderRecord& record);
   BodyRecord* AttachedBody(const Collider& collider) const;

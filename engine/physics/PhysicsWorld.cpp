@@ -105,7 +105,6 @@ ColliderRecord* PhysicsScene::ColliderOf(const btCollisionObject* object, int ch
 
 void PhysicsScene::Sync() {
   TakeMoved();
-  bodyOf.clear();
   const uint64_t activation = Engine::Current().activationChanges();
   // A body out of play (inactive or destroyed) and already taken out stays so until some
   // activation changes: the vehicles a level keeps hidden cost nothing a step.
@@ -119,14 +118,15 @@ void PhysicsScene::Sync() {
     if (live != body->live || (live && body->body->isKinematic() != body->kinematic))
       syncAll = true;
     body->live = live;
-    if (body->live) bodyOf.try_emplace(&body->body->gameObject(), body.get());
   }
   if (activation != activationSeen) syncAll = true;
   activationSeen = activation;
-  if (syncAll)
+  // The live bodies change only with a full sync: the map of them stands until the next.
+  if (syncAll) {
+    MapLiveBodies();
     for (auto& record : colliders)
       SyncCollider(*record);
-  else
+  } else
     for (ColliderRecord* record : dirty)
       SyncCollider(*record);
   for (ColliderRecord* record : dirty)
@@ -138,6 +138,12 @@ void PhysicsScene::Sync() {
     SyncBody(*body);
     if (!body->live) body->outAt = activation;
   }
+}
+
+void PhysicsScene::MapLiveBodies() {
+  bodyOf.clear();
+  for (auto& body : bodies)
+    if (body->live) bodyOf.try_emplace(&body->body->gameObject(), body.get());
 }
 
 void PhysicsScene::TransformChanged(Transform& transform) {
@@ -475,6 +481,9 @@ void PhysicsScene::PullBodies() {
     b->pose = WorldPose(rb.transform());
     rb.velocity_ = FromBt(b->rigid->getLinearVelocity());
     rb.angularVelocity_ = FromBt(b->rigid->getAngularVelocity());
+    // The one bounds update the body gets after the step, for the contact reports and casts
+    // that follow; nothing else in the world moved.
+    world->updateSingleAabb(b->rigid.get());
   }
   // What moved only because its body moved needs no new look: its colliders sit where they
   // sat in the body's frame, and those that follow the body are placed by FollowBodies.
@@ -535,7 +544,6 @@ void PhysicsWorld::PhysicsStep(float dt) {
   s.world->stepSimulation(dt, 0, dt);
   s.PullBodies();
   s.FollowBodies();
-  s.world->updateAabbs();
   s.contacts.Update(s);
 }
 

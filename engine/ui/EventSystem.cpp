@@ -154,13 +154,17 @@ const PointerEventData* EventSystem::FindPointer(int pointerId) const {
 void EventSystem::Process() {
   auto& input = InputSystem::Current();
   Pass pass(*this);
-  // The touch list is copied: a handler may run scripted input.
-  const std::vector<Touch> touches = input.touches();
+  // The touch list is copied, into the list kept from the last frame: a handler may run scripted
+  // input, or destroy this system (the copy then goes with the pass).
+  auto alive = HandleCell();
+  std::vector<Touch> touches = std::move(touchesCopy_);
+  touches.assign(input.touches().begin(), input.touches().end());
   for (const Touch& touch : touches) {
     bool canceled = touch.phase == TouchPhase::Canceled;
     pass.Pointer(touch.fingerId, {touch.position, touch.deltaPosition,
                                   touch.phase == TouchPhase::Began, touch.released(), canceled});
   }
+  if (alive->object) touchesCopy_ = std::move(touches);
   if (!input.mousePresent()) return;
   const Vector2 mouse = input.mousePosition();
   pass.Pointer(kMousePointer, {mouse, mouse - pass.LastPosition(kMousePointer, mouse),

@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/ui/PointerEventData.hpp"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +53,7 @@ private:
 
   // Shared with a pass under way, which may outlive this system when a handler destroys it.
   std::shared_ptr<Pointers> pointers_ = std::make_shared<Pointers>();
+  std::vector<Touch> touchesCopy_; // Process's copy of the touches, kept for its capacity
 };
 
 } // namespace engine

@@ -37,10 +37,21 @@ std::string Text::shownText() const {
 
 std::vector<TextRun> Text::shownRuns() const {
   std::vector<TextRun> runs;
-  std::vector<Color> stack{color};
+  ShownRunsInto(runs);
+  return runs;
+}
+
+void Text::ShownRunsInto(std::vector<TextRun>& runs) const {
+  size_t used = 0;
+  std::vector<Color> stack; // the open colour tags' colours, over the text's own
+  auto current = [&] { return stack.empty() ? color : stack.back(); };
   auto append = [&](char c) {
-    if (runs.empty() || runs.back().color != stack.back()) runs.push_back({"", stack.back()});
-    runs.back().text += c;
+    if (used == 0 || runs[used - 1].color != current()) {
+      if (used == runs.size()) runs.emplace_back();
+      runs[used].text.clear();
+      runs[used++].color = current();
+    }
+    runs[used - 1].text += c;
   };
   // The next '>' at or after i, found once for all the characters before it: searching from
   // each character would cost the square of the length.
@@ -52,16 +63,16 @@ std::vector<TextRun> Text::shownRuns() const {
     if (close != std::string_view::npos && rest.starts_with(kOpen)) {
       auto tag = ParseHexColor(rest.substr(kOpen.size(), close - kOpen.size()));
       if (tag) tag->a *= color.a;
-      stack.push_back(tag.value_or(stack.back()));
+      stack.push_back(tag.value_or(current()));
       i += close + 1;
     } else if (close != std::string_view::npos && rest.starts_with(kClose)) {
-      if (stack.size() > 1) stack.pop_back();
+      if (!stack.empty()) stack.pop_back();
       i += kClose.size();
     } else {
       append(text[i++]);
     }
   }
-  return runs;
+  runs.resize(used);
 }
 
 } // namespace engine

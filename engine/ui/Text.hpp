@@ -36,6 +36,9 @@ public:
   // The shown text in colour runs: the text's colour, and each <color=#RRGGBB[AA]> span's own
   // (its alpha times the text's). Without rich text, one run of the whole text.
   std::vector<TextRun> shownRuns() const;
+  // The same into `runs`, reusing its runs and their text's room: a text redrawn in a new colour
+  // allocates nothing.
+  void ShownRunsInto(std::vector<TextRun>& runs) const;
 
   std::string text;
   int fontSize = 14;

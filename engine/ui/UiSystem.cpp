@@ -156,7 +156,7 @@ const UiSystem::ShownText& UiSystem::Shown(size_t element, const Text& text) {
   shown.text = text.text;
   shown.color = text.color;
   shown.richText = text.supportRichText;
-  shown.runs = text.shownRuns();
+  text.ShownRunsInto(shown.runs);
   shown.shown.clear();
   for (const auto& run : shown.runs)
     shown.shown += run.text;

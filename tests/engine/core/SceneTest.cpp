@@ -1,4 +1,6 @@
+#include "engine/core/Scene.hpp"
 #include "Probe.hpp"
+#include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -101,6 +103,41 @@ TEST_F(Scenes, DontDestroyOnLoadKeepsARootAcrossLoads) {
   SceneManager::LoadScene("Third");
   EXPECT_TRUE(ref);
   EXPECT_TRUE(ref->activeInHierarchy());
+}
+
+// Roots leave their scene's list from any place, in any order: what is left keeps its order,
+// each root can still leave (its place is right after the list closed its gaps), and one that
+// goes under a parent or across loads and back joins at the end.
+TEST_F(Scenes, RootsLeaveFromAnyPlaceAndTheRestKeepTheirOrder) {
+  Scene& scene = *world.scenes().ActiveScene();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (GameObject* root : scene.GetRootGameObjects())
+      out.push_back(root->name());
+    return out;
+  };
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 12; ++i)
+    made.push_back(&world.Create("r" + std::to_string(i)));
+  for (int i : {1, 2, 4, 5, 7, 8, 10}) // more than half gone: the list closes its gaps
+    DestroyImmediate(*made[static_cast<size_t>(i)]);
+  EXPECT_THAT(names(), ElementsAre("first", "r0", "r3", "r6", "r9", "r11"));
+
+  made[3]->transform().SetParent(&made[9]->transform());
+  DontDestroyOnLoad(*made[6]);
+  EXPECT_THAT(names(), ElementsAre("first", "r0", "r9", "r11"));
+  made[3]->transform().SetParent(nullptr);
+  EXPECT_THAT(names(), ElementsAre("first", "r0", "r9", "r11", "r3"));
+
+  DestroyImmediate(*made[11]);
+  DestroyImmediate(*made[0]);
+  DestroyImmediate(*made[3]); // the last one
+  EXPECT_THAT(names(), ElementsAre("first", "r9"));
+  EXPECT_THAT(world.scenes().DontDestroyScene().GetRootGameObjects(), ElementsAre(made[6]));
+  SceneManager::LoadScene("Second");
+  EXPECT_TRUE(made[6]->activeInHierarchy());
+  DestroyImmediate(*made[6]);
+  EXPECT_TRUE(world.scenes().DontDestroyScene().GetRootGameObjects().empty());
 }
 
 TEST_F(Scenes, ActiveSceneChangedReportsPreviousAndNew) {
