@@ -60,21 +60,20 @@ protected:
   GamePlaySceneWorld world;
 };
 
-// The first level's road between its pickups (the last near z 0) and its parking zone (near
-// z 32): the vehicle drives on, with the HUD, the minimap and the services running, and nothing
-// begins or ends. The pickups' own frames allocate (the coins go out of play, a sound starts).
+// The first level's first road, once the vehicle is under way on it: it drives on, with the HUD,
+// the minimap, the guide line and the services running, and nothing begins or ends. The
+// throttle stays down throughout, so that the test's own input makes nothing either.
 TEST_F(SteadyGamePlayFrame, DrivingAllocatesNothingOnceUnderWay) {
   InstallServicePumps();
   world.Play(GameModes::Career, 1);
   world.Script().Tap("ObjectiveStart");
   world.Frames(2);
   world.Script().TouchDown(0, GamePlaySceneWorld::Centre("Throttle"));
-  const engine::Transform& vehicle = world.Vehicle()->transform();
-  ASSERT_TRUE(world.RunUntil([&] { return vehicle.position().z > 2; }, 10));
-  world.Frames(8); // the step after the last pickup
+  CarController* vehicle = world.Vehicle();
+  ASSERT_TRUE(world.RunUntil([&] { return vehicle->localVelocity().z > 3; }, 10));
+  world.Frames(32); // the job's start still has objects to destroy
   const long counted = AllocationsIn([&] { world.Frames(kDrivingFrames); });
-  EXPECT_GT(world.Vehicle()->localVelocity().z, 2) << "the vehicle was driving throughout";
-  EXPECT_LT(vehicle.position().z, 28) << "short of the parking zone";
+  EXPECT_GT(vehicle->localVelocity().z, 3) << "the vehicle was driving throughout";
   EXPECT_TRUE(GamePlaySceneWorld::Shown("ControlsPanel"));
   EXPECT_EQ(counted, 0);
   world.Script().TouchUp(0);
