@@ -1,7 +1,9 @@
 // Drawing under Mesa's software GL at 1280x720, off screen on a private X display: the real
 // driving frame of the "GamePlay" scene (level, vehicle, chase camera, minimap, guide line,
 // touch controls), and beside it the physical limit: one full-screen quad of the same mesh
-// shader, every pixel shaded once.
+// shader, every pixel shaded once. Mesa shares the rasterizing out among threads, whose times
+// swing with the machine's load; LP_NUM_THREADS=0 keeps it on the calling thread, and the CPU
+// time then counts all of the frame's work.
 #include "engine/render/RegisterRenderTypes.hpp"
 #include "engine/window/GlAssets.hpp"
 #include "engine/window/GlRenderer.hpp"
