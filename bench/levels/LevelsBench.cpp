@@ -1,11 +1,16 @@
 #include "engine/core/AssetDatabase.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/Collider.hpp"
 #include "game/vehicles/SpawnDummyVehicles.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 #include "tests/game/levels/GameplayTestScene.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -120,6 +125,44 @@ void InstantiateLevel(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(largest);
 }
 BENCHMARK(InstantiateLevel)->Unit(benchmark::kMicrosecond);
+
+// The Career or Snow level with the most static colliders: the heaviest navigation bake.
+std::pair<GameModes, int> HeaviestLevel() {
+  GamePlaySceneWorld world;
+  std::pair<GameModes, int> heaviest{GameModes::Career, 1};
+  size_t most = 0;
+  for (auto [mode, folder] : {std::pair{GameModes::Career, "Career"}, {GameModes::Snow, "Snow"}})
+    for (int level = 1; level <= 5; ++level) {
+      auto root =
+          world.engine().assets().LoadTemplate(fmt::format("Levels/{}/Level{}", folder, level));
+      if (!root) continue;
+      size_t colliders = root->GetComponentsInChildren<engine::Collider>(true).size();
+      if (colliders > most) most = colliders, heaviest = {mode, level};
+    }
+  return heaviest;
+}
+
+// Loading the "GamePlay" scene with the heaviest level, to the end of its first frame. Stored:
+// the navigation mesh comes from the file beside the level's template. Baked, its anchor: the
+// same template given as text, which has no stored mesh, so the load bakes as it always did.
+void GamePlayLoad(benchmark::State& state, bool stored) {
+  auto [mode, level] = HeaviestLevel();
+  GamePlaySceneWorld world;
+  std::string path =
+      fmt::format("Levels/{}/Level{}", mode == GameModes::Career ? "Career" : "Snow", level);
+  if (!stored) {
+    std::ifstream in(std::string(CONVOY_ASSETS_DIR) + "/templates/" + path + ".json");
+    world.engine().assets().AddTemplateText(path,
+                                            std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  engine::Log::SetEnabled(false);
+  for (auto _ : state)
+    world.Play(mode, level);
+  engine::Log::SetEnabled(true);
+  state.SetLabel(path);
+}
+BENCHMARK_CAPTURE(GamePlayLoad, Stored, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GamePlayLoad, Baked, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

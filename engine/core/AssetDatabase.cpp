@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -72,6 +73,12 @@ bool StaysInside(const std::string& path) {
   return true;
 }
 
+// Template paths outlive any engine: objects copied from them keep a pointer.
+const std::string* Intern(const std::string& path) {
+  static std::set<std::string> paths;
+  return &*paths.insert(path).first;
+}
+
 // Templates that name templates load inside each other; deeper chains than this are refused.
 constexpr size_t kMaxNestedLoads = 32;
 
@@ -96,12 +103,14 @@ Ref<GameObject> AssetDatabase::Load(const std::string& kind, const std::filesyst
     return {};
   }
   std::optional<Json> json;
+  bool fromFile = false;
   if (auto text = texts_.find(key); text != texts_.end()) {
     std::string error;
     json = ParseJson(text->second, &error);
     if (!json) Log::Error(fmt::format("{}: {}", key, error));
   } else {
     json = ReadJsonFile(file);
+    fromFile = kind == "template";
   }
   if (!json || !json->is_object() || !json->contains("object")) {
     Log::Error(fmt::format("The {} '{}' could not be loaded", kind, key));
@@ -112,6 +121,7 @@ Ref<GameObject> AssetDatabase::Load(const std::string& kind, const std::filesyst
   loading_.pop_back();
   if (roots.empty()) return {};
   Ref<GameObject> root(roots.front());
+  if (fromFile) roots.front()->templateFile_ = Intern(key);
   cache_[cacheKey] = root;
   return root;
 }

@@ -55,12 +55,17 @@ public:
   static GameObject* FindWithTag(const std::string& tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
+  // The template file (its path under assets/templates, without ".json") that this root was
+  // loaded from or copied from; null for everything else, templates given as text included.
+  const std::string* templateFile() const { return templateFile_; }
+
 private:
   friend class Engine;
   friend class Transform;
   friend class Scene;
   friend class AssetDatabase;
   friend class SceneBuilder;
+  friend GameObject& CloneHierarchy(const GameObject& original, Scene* scene);
   GameObject(const std::string& name, Scene* scene, bool isAsset);
   Component& Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Component> Detach(Component& component);
@@ -74,6 +79,7 @@ private:
   Scene* scene_ = nullptr; // set on roots; children ask their root
   uint32_t rootPlace_ = 0; // a root's place in its scene's list, kept by the scene
   Transform* transform_ = nullptr;
+  const std::string* templateFile_ = nullptr; // interned: lives as long as the process
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> ownedChildren_;
 };

@@ -321,6 +321,7 @@ GameObject& CloneHierarchy(const GameObject& original, Scene* scene) {
     return copy;
   };
   GameObject& root = clone(original, nullptr);
+  root.templateFile_ = original.templateFile_;
   for (auto& [source, copy, type] : copied) {
     void* dst = type->fromObject(copy);
     const void* src = type->fromObject(const_cast<Component*>(source));

@@ -9,18 +9,40 @@ NavMesh::GeometrySource& Source() {
   static NavMesh::GeometrySource source;
   return source;
 }
+NavMesh::StoredBakes& Mode() {
+  static NavMesh::StoredBakes mode = NavMesh::StoredBakes::Load;
+  return mode;
+}
 } // namespace
 
 void NavMesh::SetGeometrySource(GeometrySource source) { Source() = std::move(source); }
 
-bool NavMesh::Build(const NavMeshBuildSettings& settings) {
-  std::vector<Vector3> vertices;
-  std::vector<int> triangles;
+void NavMesh::SetStoredBakes(StoredBakes mode) { Mode() = mode; }
+NavMesh::StoredBakes NavMesh::StoredBakesMode() { return Mode(); }
+
+namespace {
+void Collect(const NavMeshBuildSettings& settings, std::vector<Vector3>& vertices,
+             std::vector<int>& triangles) {
   if (Source())
     Source()(settings.layerMask, vertices, triangles);
   else
     Log::Warning("No navigation geometry source is set; the navigation mesh stays empty");
+}
+} // namespace
+
+bool NavMesh::Build(const NavMeshBuildSettings& settings) {
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  Collect(settings, vertices, triangles);
   return Build(settings, vertices, triangles);
+}
+
+bool NavMesh::Build(const NavMeshBuildSettings& settings, const StoredBake& stored) {
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  Collect(settings, vertices, triangles);
+  return NavMeshWorld::Current().Build(settings, vertices, triangles, &stored,
+                                       Mode() == StoredBakes::Write);
 }
 
 bool NavMesh::Build(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,

@@ -3,7 +3,9 @@
 #include "engine/nav/NavMeshBuildSettings.hpp"
 #include "engine/nav/NavMeshPath.hpp"
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,18 @@ public:
   static bool Build(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,
                     const std::vector<int>& triangles);
   static void Clear();
+
+  // A bake kept in a file (the content generator's, beside a level's template) with the key of
+  // the geometry and settings it came from. Loading uses the stored mesh when its key matches
+  // the geometry now; otherwise it warns, naming `name`, and bakes. Writing bakes and stores.
+  struct StoredBake {
+    std::filesystem::path file;
+    std::string name;
+  };
+  enum class StoredBakes { Load, Write };
+  static void SetStoredBakes(StoredBakes mode);
+  static StoredBakes StoredBakesMode();
+  static bool Build(const NavMeshBuildSettings& settings, const StoredBake& stored);
 
   // A path over the areas in areaMask between the mesh points nearest to source and target.
   // True for a complete path and for a partial one, which ends at the reachable point nearest

@@ -22,6 +22,13 @@ constexpr unsigned short kGroundFlags = 1 << kGroundArea;
 // tiles, so that a tile may hold at least 256 polygons.
 constexpr int kReferenceBits = 22;
 constexpr int kMaxTileBits = 14;
+// Recast keeps an agent's size in voxels in a byte; tiles wider than this cost tens of megabytes
+// of heightfield each.
+constexpr float kMaxAgentVoxels = 255;
+constexpr int kMaxTileSize = 1024;
+// Ground up to 128 tiles of the largest size along each side: with 2^14 tiles at most, tiles
+// never grow past that size to cover it.
+constexpr double kMaxGroundVoxels = 128.0 * kMaxTileSize;
 
 template <class T, void (*Free)(T*)> struct RecastFree {
   void operator()(T* p) const { Free(p); }
@@ -219,10 +226,41 @@ bool ValidTriangles(const std::vector<Vector3>& vertices, const std::vector<int>
                                               [count](int i) { return i >= 0 && i < count; });
 }
 
+std::string OutOfRange(const char* field, double value, double lo, double hi, const char* unit) {
+  if (value >= lo && value <= hi) return {};
+  return fmt::format("{} is {:g} (from {:g} to {:g}{})", field, value, lo, hi, unit);
+}
+
 } // namespace
+
+std::string BakeRangeError(const NavMeshBuildSettings& s, const std::vector<Vector3>& vertices) {
+  std::string error = OutOfRange("voxelSize", s.voxelSize, 0.01, 10, " m");
+  if (!error.empty()) return error;
+  double agentMax = kMaxAgentVoxels * s.voxelSize, heightMax = agentMax / 2;
+  for (auto check : {OutOfRange("agentRadius", s.agentRadius, 0, agentMax, " m at this voxelSize"),
+                     OutOfRange("agentHeight", s.agentHeight, 0, heightMax, " m at this voxelSize"),
+                     OutOfRange("agentClimb", s.agentClimb, 0, heightMax, " m at this voxelSize"),
+                     OutOfRange("agentSlope", s.agentSlope, 0, 90, " degrees"),
+                     OutOfRange("tileSize", s.tileSize, 16, kMaxTileSize, " voxels")})
+    if (!check.empty()) return check;
+  Vector3 lo(INFINITY), hi(-INFINITY);
+  bool finite = true;
+  for (const Vector3& v : vertices) {
+    finite = finite && std::isfinite(v.x) && std::isfinite(v.z);
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  double across = !finite ? INFINITY : vertices.empty() ? 0 : std::max(hi.x - lo.x, hi.z - lo.z);
+  return OutOfRange("ground size", across, 0, kMaxGroundVoxels * s.voxelSize,
+                    " m across at this voxelSize");
+}
 
 NavMeshData BuildNavMesh(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,
                          const std::vector<int>& triangles) {
+  if (std::string error = BakeRangeError(settings, vertices); !error.empty()) {
+    Log::Error(fmt::format("The navigation mesh's {}: nothing baked", error));
+    return nullptr;
+  }
   if (!ValidTriangles(vertices, triangles)) return nullptr;
   TileBaker grid(settings, vertices, triangles);
   if (grid.tileSize() > std::max(16, settings.tileSize))

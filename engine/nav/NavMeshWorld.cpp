@@ -1,11 +1,14 @@
 #include "engine/nav/NavMeshWorld.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/nav/NavMeshBuilder.hpp"
+#include "engine/nav/NavMeshStore.hpp"
 #include "engine/nav/NavPathSearch.hpp"
 
 #include <DetourNavMeshQuery.h>
 #include <cmath>
 #include <cstring>
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -67,11 +70,39 @@ struct NavMeshWorld::Baked {
 NavMeshWorld::NavMeshWorld() = default;
 NavMeshWorld::~NavMeshWorld() = default;
 
+namespace {
+
+NavMeshData Bake(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,
+                 const std::vector<int>& triangles, const NavMesh::StoredBake* stored, bool write) {
+  if (!stored) return BuildNavMesh(settings, vertices, triangles);
+  // Out of range settings are never stored, nor taken from a file that claims them.
+  if (std::string error = BakeRangeError(settings, vertices); !error.empty()) {
+    Log::Error(
+        fmt::format("The navigation mesh's {}: nothing baked for '{}'", error, stored->name));
+    return nullptr;
+  }
+  NavMeshKey key = KeyOfBake(settings, vertices, triangles);
+  if (!write) {
+    std::string why;
+    if (NavMeshData mesh = ReadStoredNavMesh(stored->file, key, why)) return mesh;
+    Log::Warning(fmt::format("The navigation mesh stored for '{}' is not used ({}): baked again",
+                             stored->name, why));
+  }
+  NavMeshData mesh = BuildNavMesh(settings, vertices, triangles);
+  if (write && mesh && !WriteStoredNavMesh(stored->file, key, *mesh))
+    Log::Error(fmt::format("Could not store the navigation mesh for '{}' in {}", stored->name,
+                           stored->file.generic_string()));
+  return mesh;
+}
+
+} // namespace
+
 bool NavMeshWorld::Build(const NavMeshBuildSettings& settings, const std::vector<Vector3>& vertices,
-                         const std::vector<int>& triangles) {
+                         const std::vector<int>& triangles, const NavMesh::StoredBake* stored,
+                         bool write) {
   baked_.reset();
   auto baked = std::make_unique<Baked>();
-  baked->mesh = BuildNavMesh(settings, vertices, triangles);
+  baked->mesh = Bake(settings, vertices, triangles, stored, write);
   if (!baked->mesh || dtStatusFailed(baked->query->init(baked->mesh.get(), kQueryNodes)))
     return false;
   baked->search = std::make_unique<NavPathSearch>(*baked->mesh);

@@ -43,7 +43,9 @@ public:
   float orthographicSize = 5;
   float depth = 0;
   // The part of the screen it draws into, as fractions: x, y (from the bottom-left), width,
-  // height. A minimap camera draws into a corner over the main view.
+  // height. A minimap camera draws into a corner over the main view; the desktop renderer draws
+  // a camera that clears its own picture over at most a quarter of the screen at half that
+  // resolution, scaled into place.
   Vector4 rect{0, 0, 1, 1};
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
