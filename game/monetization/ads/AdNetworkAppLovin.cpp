@@ -303,6 +303,10 @@ void AdNetworkAppLovin::InitializeAppOpenAd() {
       Subscribe(events.OnAdDisplayed, [flags = flags](const std::string&, const AdInfo&) {
         flags->m_IsShowingAppOpenAd = true;
       }));
+  adSubscriptions.push_back(Subscribe(
+      events.OnAdDisplayFailed, OnMainThread(*this, [](AdNetworkAppLovin& self, const auto&...) {
+        self.OnAppOpenHidden();
+      })));
   adSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(AdFormat::AppOpen)));
   RequestAppOpenAd();
 }
@@ -322,6 +326,7 @@ void AdNetworkAppLovin::ShowAppOpen() {
   max.ShowAppOpenAd(AppopenID);
 }
 
+// Closed, or refused (another advert on screen): the banners held back for it come back.
 void AdNetworkAppLovin::OnAppOpenHidden() {
   RequestAppOpenAd();
   flags->m_IsShowingAppOpenAd = false;

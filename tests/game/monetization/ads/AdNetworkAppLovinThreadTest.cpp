@@ -319,6 +319,28 @@ TEST_P(AdNetworkAppLovinThreads, WithAutoShowArmedOnlyTheFirstAppOpenLoadShowsBy
   EXPECT_EQ(Max().Events().AppOpen.OnAdLoaded.Count(), 0u);
 }
 
+// The service refuses an app-open advert while an interstitial is on screen: the banner hidden
+// for it comes back as it was.
+TEST_P(AdNetworkAppLovinThreads, ARefusedAutoShownAppOpenAdvertBringsTheBannerBack) {
+  Max().SetCloseMode(kInterUnit, CloseMode::OnClose);
+  StartMediation();
+  ads->ShowBanner();
+  Settle();
+  ads->ShowInterstitial("GamePlay_Pause");
+  Settle();
+  applovin->ShowAppOpenOnLoad = true;
+  Max().Expire(kAppOpenUnit);
+  applovin->ShowAppOpen(); // asks for one; its load shows it at once, over the interstitial
+  Settle();
+  ASSERT_EQ(MaxCalls("ShowAppOpenAd"), 1u);
+  EXPECT_TRUE(ads->BannerStatus) << "the banner is wanted again";
+  Max().CloseShownAd();
+  Settle();
+  applovin->ShowAppOpen();
+  Settle();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 2u) << "a refused advert blocks no later one";
+}
+
 TEST_P(AdNetworkAppLovinThreads, AnAppOpenRequestWithNothingReadyLoadsAndHidesNoBanner) {
   Max().SetLoadOutcome(kAppOpenUnit, MaxSdkService::NoFill());
   StartMediation();
