@@ -373,6 +373,36 @@ TEST_P(AdNetworkAdmobThreads, ADisplayFailureDropsThePendingRewardKeepsPacingAnd
   EXPECT_EQ(reward.runs, 0) << "the interstitial's close pays nothing for the failed advert";
 }
 
+// The rewarded twin, with a close that the replaced advert raises late: it pays no pending
+// reward and starts no load that would destroy the newer advert.
+TEST_P(AdNetworkAdmobThreads, TheCloseOfAReplacedRewardedAdvertPaysNothingAndLoadsNothing) {
+  Admob().SetCloseMode(CloseMode::OnClose);
+  StartAdmob();
+  Admob().Expire(kAdmobRewardedUnit);
+  secondNetwork->HasRewarded(true);
+  secondNetwork->HasRewarded(true);
+  Deliver(); // both loads end; their adverts are on their way to the main thread
+  const auto adverts = Admob().Adverts(kAdmobRewardedUnit);
+  ASSERT_GE(adverts.size(), 2u);
+  const auto older = adverts[adverts.size() - 2];
+  const auto newer = adverts.back();
+  Settle();
+  EXPECT_TRUE(older->IsDestroyed());
+  RewardProbe reward;
+  ads->ShowRewarded(reward.Action(), "UnlockMode"); // the newer one comes on screen
+  ASSERT_EQ(AdmobCalls("RewardedAd.Show"), 1u);
+  const size_t loads = AdmobCalls("RewardedAd.Load");
+  older->OnAdFullScreenContentClosed.Raise();
+  Settle();
+  EXPECT_FALSE(newer->IsDestroyed());
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), loads);
+  EXPECT_EQ(reward.runs, 0);
+  Admob().CloseShownAd();
+  Settle();
+  EXPECT_EQ(reward.runs, 1) << "the shown advert's own reward";
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), loads + 1);
+}
+
 // An event of a view posted before the view was replaced does not act on the new view.
 TEST_P(AdNetworkAdmobThreads, ALateFailureOfAReplacedBannerLeavesTheNewOneAlone) {
   StartAdmob();
