@@ -122,6 +122,8 @@ public:
   void ShowRewarded(Action UserReward, const std::string& placementName);
   // Runs the pending reward action once and drops it.
   void InvokeReward();
+  // An advert that failed to display earned nothing: the pending action is dropped unrun.
+  void DropPendingReward() { OnRewardComplete = nullptr; }
   bool HasRewarded() const;
   bool HasAnyRewarded() const;
 
@@ -199,7 +201,8 @@ protected:
 private:
   static AdsRemoteSettings LoadRemoteSettings();
   // The unit ids and the SDK key, never logged: the placeholders of assets/settings/AdIds.json,
-  // replaced by AdIds.json in the data folder where a machine has its own.
+  // replaced by AdIds.json in the data folder where a machine has its own; an unusable one is
+  // reported in one warning and the placeholders serve.
   void LoadIds();
 
   engine::Routine Initialize_Routine();
