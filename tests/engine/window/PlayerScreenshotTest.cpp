@@ -322,13 +322,14 @@ INSTANTIATE_TEST_SUITE_P(GamePlay, PanelScreenshot, ::testing::ValuesIn(kPanels)
                            return name;
                          });
 
-// A free level with a winter vehicle shows the snow: flakes, whiter than the snowy ground, fall
-// across the whole view, in front of the vehicle and to both sides of it, not from one point.
+// A free level with a winter vehicle (the yard's last, the missile truck) shows the snow: flakes,
+// whiter than the snowy ground, fall across the whole view, in front of the vehicle and to both
+// sides of it, not from one point.
 TEST_F(PlayerScreenshot, SnowFallsAcrossTheWholeViewOfAWinterFreeLevel) {
   auto shot = dir / "snow.png";
   ASSERT_EQ(Run("--frames 330 --window-width 640 --window-height 360 --screenshot '" +
                     shot.string() + "'",
-                GameAssets(dir, "FreeMode", GameModes::Free, 1, 6, {})),
+                GameAssets(dir, "FreeMode", GameModes::Free, 1, 5, {})),
             0);
   int width = 0, height = 0, channels = 0;
   unsigned char* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
