@@ -2,11 +2,12 @@
 kinds and themes that scenes and templates index, ids for the objects of one template, and the
 drawn shapes (boxes and discs as MeshFilter triangles)."""
 
-import json
 import math
 import pathlib
 import struct
 import zlib
+
+import jsonfmt
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 
@@ -19,7 +20,7 @@ VEHICLE_TYPES = ["Jeep", "Tank", "TrailerTruck", "CargoPlane", "Ambulance", "Pri
 def write(path, data):
     path = ROOT / path
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=1) + "\n")
+    path.write_text(jsonfmt.dumps(data))
 
 
 # --- small binary assets ---------------------------------------------------------------------
