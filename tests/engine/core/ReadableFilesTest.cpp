@@ -1,0 +1,93 @@
+// The checked-in files stay readable: content JSON keeps its numbers on shared lines, so that a
+// one-value change shows as a one-line diff, and no hand-written source outgrows one sitting.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = CONVOY_ASSETS_DIR;
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A line holding nothing but one number (an array element on a line of its own).
+bool IsLoneNumber(std::string_view line) {
+  line = Trimmed(line);
+  if (line.ends_with(',')) line = Trimmed(line.substr(0, line.size() - 1));
+  if (line.empty() || (line.front() != '-' && (line.front() < '0' || line.front() > '9')))
+    return false;
+  const std::string text(line);
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+struct LineCount {
+  long lines = 0;
+  long matching = 0;
+};
+
+template <class Match> LineCount CountLines(const fs::path& file, Match match) {
+  LineCount count;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line); ++count.lines)
+    count.matching += match(line) ? 1 : 0;
+  return count;
+}
+
+TEST(ReadableFiles, LoneNumbersAreRecognisedWhateverTheirIndentAndComma) {
+  for (const char* line : {"1", "  -2.5,", "\t1e-05", " 0.125 ,", "3\r"})
+    EXPECT_TRUE(IsLoneNumber(line)) << line;
+  for (const char* line : {"", "  ", "[1, 2]", "\"x\": 1,", "1, 2", "true,", "-", "1.5.2", "]"})
+    EXPECT_FALSE(IsLoneNumber(line)) << line;
+}
+
+TEST(ReadableFiles, AtMostOneLineInTwentyOfTheContentJsonIsALoneNumber) {
+  LineCount total;
+  std::string worst;
+  long worstCount = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+    if (entry.path().extension() != ".json") continue;
+    const LineCount count = CountLines(entry.path(), IsLoneNumber);
+    total.lines += count.lines;
+    total.matching += count.matching;
+    if (count.matching > worstCount) {
+      worstCount = count.matching;
+      worst = entry.path().lexically_relative(kAssets).string();
+    }
+  }
+  ASSERT_GT(total.lines, 1000) << "the content was not found";
+  EXPECT_LE(total.matching * 20, total.lines)
+      << total.matching << " of " << total.lines << " lines are a lone number; most in " << worst
+      << " (" << worstCount << ")";
+}
+
+// Switched on once the engine, the physics world and the mediation SDK and its test are split.
+TEST(ReadableFiles, DISABLED_NoHandWrittenSourceIsOverSixHundredLines) {
+  const fs::path root = kAssets.parent_path();
+  std::string over;
+  int sources = 0;
+  for (const char* folder : {"app", "engine", "game", "sdk", "tests", "bench"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const auto extension = entry.path().extension();
+      if (extension != ".cpp" && extension != ".hpp" && extension != ".h") continue;
+      ++sources;
+      const long lines = CountLines(entry.path(), [](const std::string&) { return false; }).lines;
+      if (lines > 600)
+        over +=
+            entry.path().lexically_relative(root).string() + " (" + std::to_string(lines) + ") ";
+    }
+  ASSERT_GT(sources, 100) << "the sources were not found";
+  EXPECT_EQ(over, "");
+}
+
+} // namespace
