@@ -4,6 +4,9 @@ from common import ROOT, THEMES, VEHICLE_TYPES, box
 from layouts import LEVELS
 from ui import MINIMAP_VIEW, controls_canvas, screen_canvas
 
+# The layer of what only the minimap shows (assets/project.json names it).
+MINIMAP_LAYER = 10
+
 # The audio service's table of the gameplay scene: clip name -> ClipType. The clips themselves
 # come from scripts/make-sounds.
 CLIPS = {"GamePlayMusic": 1, "UIClick": 2, "CheckPoint": 4, "LevelComplete": 5, "CoinPick": 12,
@@ -62,19 +65,26 @@ def scene(mode_selection=0):
                 {"type": "BoxCollider", "fields": {"size": [6, 8, 200]}}, box([6, 8, 200]),
                 {"type": "MeshRenderer", "fields": {"sharedMaterials": ["EnvTrees"]}}]}]},
         {"id": 5, "name": "MiniMapCamera", "active": False, "components": [
-            # In the top right corner, below the banner, drawn over the driving view.
+            # In the top right corner, below the banner, drawn over the driving view. It rides at
+            # the vehicle's centre looking down, so its view reaches above it as far as below:
+            # the walls and buildings round the vehicle, and the arrow over its roof.
             {"type": "Camera", "fields": {"orthographic": True, "orthographicSize": 40,
+                                          "nearClipPlane": -60, "farClipPlane": 60,
                                           "depth": 1, "rect": MINIMAP_VIEW,
                                           "clearFlags": 2,
                                           "backgroundColor": [0.15, 0.16, 0.12, 1]}}]},
-        {"id": 6, "name": "MiniMapArrow", "active": False, "components": [
-            box([2, 0.1, 3]), {"type": "MeshRenderer", "fields": {"sharedMaterials": ["Marker"]}}]},
+        # Above the tallest vehicle's roof, where the minimap sees it; the driving view leaves
+        # its layer out.
+        {"id": 6, "name": "MiniMapArrow", "active": False, "layer": "MiniMap", "components": [
+            box([4, 0.1, 6], [0, 6, 0]),
+            {"type": "MeshRenderer", "fields": {"sharedMaterials": ["Marker"]}}]},
         {"id": 7, "name": "RccCam", "components": [
             {"type": "CarCamera", "fields": {"actualCamera": {"ref": 72}, "pivot": {"ref": 71}}}],
          "children": [SNOW, {"id": 71, "name": "Pivot", "children": [
              {"id": 72, "name": "Camera", "tag": "MainCamera", "components": [
                  {"type": "Camera", "fields": {"farClipPlane": 300, "clearFlags": 2,
-                                               "backgroundColor": [0.62, 0.76, 0.9, 1]}},
+                                               "backgroundColor": [0.62, 0.76, 0.9, 1],
+                                               "cullingMask": ~(1 << MINIMAP_LAYER)}},
                  {"type": "AudioListener"}]}]}]},
         controls_canvas(),
         {"id": ui, "name": "UIManager", "components": [{"type": "UIManager", "fields": {

@@ -153,7 +153,7 @@ bool Shows(Rgb pixel, const std::array<float, 3>& colour) {
   return ratio(pixel.r, colour[0]) && ratio(pixel.b, colour[2]);
 }
 
-TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourAndTheGuideLine) {
+TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourTheGuideLineAndTheMinimapArrow) {
   auto shot = dir / "drive.png";
   ASSERT_EQ(
       Run("--frames 60 --window-width 320 --window-height 180 --screenshot '" + shot.string() + "'",
@@ -179,8 +179,18 @@ TEST_F(PlayerScreenshot, DrivingFrameShowsTheVehicleInItsColourAndTheGuideLine) 
       Rgb p = at(x, y);
       guide += p.r < 90 && p.g > 150 && p.b > 200;
     }
+  // The minimap, top right (x 0.77-0.98, y 0.14-0.44 from the top), looks down on the vehicle
+  // from its centre: in the middle of it the arrow over the roof shows, in the material "Marker"
+  // (1, 0.85, 0.1), where a view from inside the vehicle would see nothing of it.
+  int arrow = 0;
+  for (int y = height * 23 / 100; y < height * 35 / 100; ++y)
+    for (int x = width * 83 / 100; x < width * 92 / 100; ++x) {
+      Rgb p = at(x, y);
+      arrow += p.r > 200 && p.g > 150 && p.b < 80;
+    }
   stbi_image_free(data);
   EXPECT_GT(guide, 40);
+  EXPECT_GE(arrow, 3);
 }
 
 // A screen's rectangle in pixels from the top-left corner of a frame.
