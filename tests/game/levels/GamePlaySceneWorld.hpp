@@ -187,8 +187,9 @@ public:
     bool done = RunUntil(
         [&] {
           if (until()) return true;
-          if (Shown("ObjectivePanel") && !Script().busy()) Script().Tap("ObjectiveStart");
-          if (Shown("Shoot") && !shot && !Script().busy()) {
+          if (Showing(objectivePanel_, "ObjectivePanel") && !Script().busy())
+            Script().Tap("ObjectiveStart");
+          if (Showing(shoot_, "Shoot") && !shot && !Script().busy()) {
             Script().Tap("Shoot");
             shot = true;
           }
@@ -233,10 +234,24 @@ private:
   // One frame's pedals and steering, when the vehicle is there and its pedals are shown.
   void Steer(Driving driving) {
     CarController* vehicle = Vehicle();
-    if (!vehicle || !ControlsOn() || !Shown("ControlsPanel")) return Driver().Release();
+    if (!vehicle || !PedalsShown()) return Driver().Release();
     if (driving == Driving::Route) return Driver().Drive(*vehicle, GuideLine(), kFrame);
     Driver().HoldThrottle();
   }
 
+  // Whether the pedals and the steering are on screen: the controls canvas on, their panel shown.
+  bool PedalsShown() {
+    if (!controls_) controls_ = Find("ControlsCanvas").GetComponent<engine::Canvas>();
+    return controls_->enabled() && Showing(controlsPanel_, "ControlsPanel");
+  }
+  // Whether the object of that name is shown, found once into `object`.
+  static bool Showing(engine::Ref<engine::GameObject>& object, const char* name) {
+    if (!object) object = FindAny(name);
+    return object && object->activeInHierarchy();
+  }
+
   std::optional<RouteDriver> driver_;
+  // Looked up once a scene: a name search every frame costs more than the frame itself.
+  engine::Ref<engine::Canvas> controls_;
+  engine::Ref<engine::GameObject> controlsPanel_, objectivePanel_, shoot_;
 };
