@@ -1,9 +1,12 @@
 #include "app/Player.hpp"
 
+#include "app/autopilot/AutoplayRun.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -173,6 +176,14 @@ int RunPlayer(const PlayerOptions& options) {
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
   });
+  std::unique_ptr<AutoplayRun> autoplay;
+  if (options.autoplay) autoplay = std::make_unique<AutoplayRun>(*options.autoplay);
+  // A scene change is a decision point of the game (a level done, a mode picked): the store
+  // reaches the disk there, so a crash loses no more than the scene being played.
+  engine::SceneManager::activeSceneChanged().Connect([&autoplay](auto, auto) {
+    const bool saved = engine::Prefs::Save();
+    if (autoplay) AutoplayRun::Say(saved ? "progress saved" : "progress NOT saved");
+  });
 
   if (engine.scenes().BuildList().empty()) {
     engine::Log::Error(fmt::format("No scenes to run: {} has no build list",
@@ -195,8 +206,9 @@ int RunPlayer(const PlayerOptions& options) {
   // does not spin a core while it waits to be stopped.
   auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
-         (!options.frames || frame < *options.frames)) {
+         (!options.frames || frame < *options.frames) && !(autoplay && autoplay->finished())) {
     if (desktop) desktop->PollEvents();
+    if (autoplay) autoplay->BeforeFrame();
     double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
     clock->Advance(delta);
     engine.Step(delta);
@@ -207,7 +219,7 @@ int RunPlayer(const PlayerOptions& options) {
       desktop->Show();
       continue;
     }
-    if (options.frames) continue;
+    if (options.frames || autoplay) continue;
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameTime));
     std::this_thread::sleep_until(nextFrame);
@@ -220,5 +232,6 @@ int RunPlayer(const PlayerOptions& options) {
                                 engine::SceneManager::GetActiveScene().name,
                                 saved ? "saved" : "NOT saved"));
   engine::Log::RemoveSink(logFile);
+  if (autoplay) return autoplay->Close(engine::Time::GameTime(), stopRequested) || !saved;
   return saved ? 0 : 1;
 }
