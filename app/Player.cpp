@@ -1,6 +1,7 @@
 #include "app/Player.hpp"
 
 #include "app/autopilot/AutoplayRun.hpp"
+#include "app/autopilot/ServiceFaults.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -159,6 +160,7 @@ int RunPlayer(const PlayerOptions& options) {
 
   sdk::SetDataFolder(engine::DataFolder::Path());
   DefaultPreferences::ConnectConsentService();
+  ServiceFaults::Apply(options.faults, options.assetsDir);
 
   auto clock = std::make_shared<SimulatedClock>();
   engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});

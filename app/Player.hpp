@@ -26,6 +26,8 @@ struct PlayerOptions {
   // Played by the autopilot: headless as fast as the machine allows, in a window at real speed;
   // the run ends with the tour and exits 0 only when every level it played completed.
   std::optional<Autopilot::Options> autoplay;
+  // Faults scripted into the simulated services (see ServiceFaults).
+  std::vector<std::string> faults;
 };
 
 int RunPlayer(const PlayerOptions& options);

@@ -1,4 +1,5 @@
 #include "app/Player.hpp"
+#include "app/autopilot/ServiceFaults.hpp"
 
 #include "engine/core/Log.hpp"
 
@@ -39,8 +40,14 @@ int main(int argc, char** argv) {
   app.add_option("--levels", autopilot.levels, "with --autoplay: levels to play")
       ->check(CLI::PositiveNumber);
   app.add_option("--seed", autopilot.seed, "with --autoplay: the autopilot's choices");
+  std::string faults;
+  app.add_option("--faults", faults, "faults scripted into the services: nofill,consent-error");
   CLI11_PARSE(app, argc, argv);
   if (autoplay) options.autoplay = autopilot;
+  if (std::string error; !ServiceFaults::Parse(faults, options.faults, error)) {
+    std::fprintf(stderr, "convoy: --faults: %s\n", error.c_str());
+    return 2;
+  }
 
   if (!network.empty()) {
     std::string error;

@@ -98,7 +98,8 @@ Autopilot::Autopilot(Options options, Report report, std::unique_ptr<Driver> dri
 
 Autopilot::~Autopilot() = default;
 
-double Autopilot::Now() const { return engine::Time::UnscaledTime(); }
+// The run's own clock: it goes on while the game is paused or sent to the background.
+double Autopilot::Now() const { return engine::Time::RealtimeSinceStartup(); }
 
 void Autopilot::BeforeFrame() {
   if (finished_) return;
@@ -138,13 +139,14 @@ void Autopilot::Watch() {
   }
   if (auto shown = sdk::applovin::Service().Shown(); shown && shown->serial != maxSerial_) {
     maxSerial_ = shown->serial;
-    report_(fmt::format("advert shown: {} '{}' by {}", sdk::applovin::ToString(shown->format),
-                        shown->placement, sdk::applovin::Service().Name()));
+    report_(fmt::format("advert shown: {} by {} at {:.2f} s",
+                        sdk::applovin::ToString(shown->format), sdk::applovin::Service().Name(),
+                        engine::Time::GameTime()));
   }
   if (auto shown = sdk::admob::Service().Shown(); shown && shown->serial != admobSerial_) {
     admobSerial_ = shown->serial;
-    report_(fmt::format("advert shown: {} by {}", sdk::admob::ToString(shown->kind),
-                        sdk::admob::Service().Name()));
+    report_(fmt::format("advert shown: {} by {} at {:.2f} s", sdk::admob::ToString(shown->kind),
+                        sdk::admob::Service().Name(), engine::Time::GameTime()));
   }
 }
 
