@@ -31,6 +31,7 @@
 #include "game/monetization/services/MobileToastView.hpp"
 #include "game/monetization/services/RegisterMonetizationServicesTypes.hpp"
 #include "game/monetization/services/SdkMainThreadPump.hpp"
+#include "game/monetization/services/ServicesOnGameClock.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
 #include "game/performance/PerformanceSettings.hpp"
 #include "game/performance/RegisterPerformanceTypes.hpp"
@@ -173,6 +174,8 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
+  // A run with a frame limit is a script: the services answer on its clock, not the machine's.
+  if (options.frames) ServicesOnGameClock::Install(engine);
   for (const auto& change : options.network)
     engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {

@@ -2,16 +2,83 @@
 
 #include "engine/core/Engine.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace sdk {
+namespace {
 
-ServiceThread::ServiceThread(std::string name) : name_(std::move(name)) {
-  worker_ = std::thread([this] { Run(); });
-  workerId_ = worker_.get_id();
+// A callback that posts again at once is run again in the same frame; one that keeps doing so
+// waits for the next frame after this many rounds.
+constexpr int MaxDeliveryRounds = 64;
+
+// Every live service thread, for DeliverDue, and the game clock they count on once one is used.
+struct Threads {
+  std::mutex mutex;
+  std::vector<ServiceThread*> all;
+  std::atomic<bool> gameClock{false};
+  std::atomic<double> gameNow{0};
+};
+
+Threads& Registry() {
+  static Threads threads;
+  return threads;
 }
 
-ServiceThread::~ServiceThread() { Stop(); }
+} // namespace
+
+ServiceThread::ServiceThread(std::string name) : name_(std::move(name)) {
+  auto& registry = Registry();
+  if (registry.gameClock) delivery_ = Delivery::Pumped;
+  worker_ = std::thread([this] { Run(); });
+  workerId_ = worker_.get_id();
+  std::lock_guard lock(registry.mutex);
+  registry.all.push_back(this);
+}
+
+ServiceThread::~ServiceThread() {
+  Stop();
+  auto& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  std::erase(registry.all, this);
+}
+
+void ServiceThread::UseGameClock(bool on) {
+  auto& registry = Registry();
+  registry.gameClock = on;
+  if (!on) return;
+  std::lock_guard lock(registry.mutex);
+  for (ServiceThread* thread : registry.all)
+    thread->SetDelivery(Delivery::Pumped);
+}
+
+size_t ServiceThread::DeliverDue(double now) {
+  auto& registry = Registry();
+  registry.gameNow = now;
+  size_t total = 0;
+  for (int round = 0; round < MaxDeliveryRounds; ++round) {
+    std::vector<ServiceThread*> threads;
+    {
+      // A copy: a callback may make the first use of another service, which registers its thread.
+      std::lock_guard lock(registry.mutex);
+      threads = registry.all;
+    }
+    size_t ran = 0;
+    for (ServiceThread* thread : threads)
+      ran += thread->Pump();
+    if (ran == 0) break;
+    total += ran;
+  }
+  return total;
+}
+
+ServiceThread::Clock::time_point ServiceThread::Now() {
+  const auto& registry = Registry();
+  if (!registry.gameClock) return Clock::now();
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(registry.gameNow.load())));
+}
 
 void ServiceThread::Stop() {
   {
@@ -26,7 +93,7 @@ void ServiceThread::Stop() {
 void ServiceThread::Post(Callback callback, Clock::duration delay) {
   {
     std::lock_guard lock(mutex_);
-    queue_.emplace(Key{Clock::now() + delay, nextOrder_++}, std::move(callback));
+    queue_.emplace(Key{Now() + delay, nextOrder_++}, std::move(callback));
   }
   wake_.notify_all();
 }
@@ -45,7 +112,7 @@ Delivery ServiceThread::GetDelivery() const {
   return delivery_;
 }
 
-size_t ServiceThread::Pump() { return PumpDueBy(Clock::now()); }
+size_t ServiceThread::Pump() { return PumpDueBy(Now()); }
 
 size_t ServiceThread::PumpAll() { return PumpDueBy(Clock::time_point::max()); }
 

@@ -31,8 +31,18 @@ public:
   ServiceThread(const ServiceThread&) = delete;
   ServiceThread& operator=(const ServiceThread&) = delete;
 
-  // Any thread. The callback becomes due after `delay` of real time.
+  // Any thread. The callback becomes due after `delay` of real time, or of the game clock.
   void Post(Callback callback, Clock::duration delay = Clock::duration::zero());
+
+  // Frame-limited runs: from now on every service thread counts its delays on the game clock
+  // that DeliverDue is given, and holds its callbacks for DeliverDue, so a scripted run gives
+  // the same answers in the same frames whatever the machine's threads do. Off: real time again
+  // (the delivery of each thread stays as it is).
+  static void UseGameClock(bool on);
+  // Main thread, once a frame, never while a callback could be waiting on the main thread:
+  // `now` is the game clock's time in seconds. Every service thread runs, on its worker, what is
+  // due by then, round after round, until no thread has anything due; returns how many ran.
+  static size_t DeliverDue(double now);
 
   void SetDelivery(Delivery delivery);
   Delivery GetDelivery() const;
@@ -62,6 +72,9 @@ private:
       return due != other.due ? due < other.due : order < other.order;
     }
   };
+
+  // The real time, or the game clock's when one is used.
+  static Clock::time_point Now();
 
   void Run();
   void RunUnlocked(std::unique_lock<std::mutex>& lock, std::vector<Callback> callbacks);

@@ -31,6 +31,7 @@ void ConsentService::Reset() {
   inEea_ = false;
   obtained_ = false;
   purposeConsents_ = "1111111111";
+  gdprApplies_ = 1;
   status_ = ConsentStatus::Unknown;
   privacyOptions_ = PrivacyOptionsRequirementStatus::Unknown;
 }
@@ -95,16 +96,18 @@ void ConsentService::ShowPrivacyOptionsForm(ConsentAnswer answer) {
 void ConsentService::AnswerForm() {
   std::shared_ptr<DefaultPreferences> preferences;
   std::string purposes;
+  int gdprApplies = 1;
   {
     std::lock_guard lock(mutex_);
     obtained_ = true;
     status_ = ConsentStatus::Obtained;
     preferences = preferences_;
     purposes = purposeConsents_;
+    gdprApplies = gdprApplies_;
   }
   if (!preferences) return;
   preferences->SetString(PurposeConsentsKey, purposes);
-  preferences->SetInt(GdprAppliesKey, 1);
+  preferences->SetInt(GdprAppliesKey, gdprApplies);
 }
 
 void ConsentService::Deliver(const std::string& call, ConsentAnswer answer,
@@ -141,6 +144,11 @@ void ConsentService::SetInEea(bool inEea) {
 void ConsentService::SetPurposeConsents(std::string purposeConsents) {
   std::lock_guard lock(mutex_);
   purposeConsents_ = std::move(purposeConsents);
+}
+
+void ConsentService::SetGdprApplies(int gdprApplies) {
+  std::lock_guard lock(mutex_);
+  gdprApplies_ = gdprApplies;
 }
 
 void ConsentService::RepeatNextAnswer(const std::string& call, Outcome second) {

@@ -74,6 +74,8 @@ public:
   void SetInEea(bool inEea);
   // What the player picks in a form: one '0' or '1' per purpose, purpose 1 first.
   void SetPurposeConsents(std::string purposeConsents);
+  // The "IABTCF_gdprApplies" a form leaves; 1 unless set.
+  void SetGdprApplies(int gdprApplies);
   // The next answer of `call` comes again, as `second`, once its own delay has passed.
   void RepeatNextAnswer(const std::string& call, Outcome second);
 
@@ -90,6 +92,7 @@ private:
   bool inEea_ = false;
   bool obtained_ = false;
   std::string purposeConsents_ = "1111111111";
+  int gdprApplies_ = 1;
   ConsentStatus status_ = ConsentStatus::Unknown;
   PrivacyOptionsRequirementStatus privacyOptions_ = PrivacyOptionsRequirementStatus::Unknown;
 };

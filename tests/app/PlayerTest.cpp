@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,56 @@ TEST_F(Player, ADamagedStoreIsKeptAsideAndTheRunSavesIntoAFreshOne) {
   EXPECT_EQ(Run("--headless --frames 3"), 0);
   EXPECT_EQ(fs::file_size(dataDir / "prefs.db.damaged"), 4096u);
   EXPECT_NE(LogText().find("settings saved"), std::string::npos);
+}
+
+// A first run after the policy was accepted gathers consent while the frames race through the
+// seconds; on the game's clock every run answers alike, however the machine runs their threads.
+TEST_F(Player, FirstRunsFourAtATimeStoreTheSameConsentAndTheSameJournal) {
+  constexpr int Runs = 20;
+  constexpr int AtATime = 4;
+  auto folder = [&](int run) { return dataDir / ("run" + std::to_string(run)); };
+  for (int run = 0; run < Runs; ++run) {
+    fs::create_directories(folder(run));
+    auto store = engine::PrefsStore::Open(folder(run) / "prefs.db");
+    store->SetInt("PrivacyPolicy", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  std::vector<std::thread> lanes;
+  std::vector<int> exits(Runs, -1);
+  for (int lane = 0; lane < AtATime; ++lane)
+    lanes.emplace_back([&, lane] {
+      for (int run = lane; run < Runs; run += AtATime)
+        exits[run] = RunRaw("--headless --frames 600 --data-dir '" + folder(run).string() + "'");
+    });
+  for (auto& lane : lanes)
+    lane.join();
+
+  struct Outcome {
+    std::vector<int> consent;
+    std::string journal;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto outcome = [&](int run) {
+    auto store = engine::PrefsStore::Open(folder(run) / "prefs.db");
+    Outcome seen;
+    for (const char* key : {"UMP_initializeAds", "UMP_isPersonalized", "UMP_isEurArea"})
+      seen.consent.push_back(store->GetInt(key, -1));
+    std::ifstream in(folder(run) / "analytics.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    seen.journal = text.str();
+    return seen;
+  };
+  const Outcome first = outcome(0);
+  EXPECT_EQ(first.consent, (std::vector<int>{1, -1, -1})) << "gathered outside the EEA in time";
+  EXPECT_NE(first.journal.find("TrackThirdPartySharing"), std::string::npos) << first.journal;
+  for (int run = 0; run < Runs; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(exits[run], 0);
+    const Outcome seen = outcome(run);
+    EXPECT_EQ(seen.consent, first.consent);
+    EXPECT_EQ(seen.journal, first.journal);
+  }
 }
 
 } // namespace

@@ -132,4 +132,36 @@ TEST(ServiceThread, ClearDropsQueuedCallbacks) {
   EXPECT_EQ(seen.Order(), (std::vector<int>{2}));
 }
 
+// On the game clock the threads hold everything until the frame in which it falls due; what
+// a delivered callback posts at once to another thread comes in the same frame.
+TEST(ServiceThread, OnTheGameClockDelaysCountInGameTimeAndAnswersComeInTheFrameTheyFallDue) {
+  ServiceThread first("first");
+  ServiceThread::UseGameClock(true);
+  ServiceThread second("second");
+  ServiceThread::DeliverDue(10);
+  Deliveries seen;
+  first.Post(seen.Note(1), 500ms);
+  second.Post(
+      [&] {
+        seen.Note(2)();
+        first.Post(seen.Note(3));
+      },
+      250ms);
+  EXPECT_EQ(first.Pending() + second.Pending(), 2u);
+
+  struct Frame {
+    double at;
+    size_t delivered;
+    std::vector<int> order;
+  };
+  for (const Frame& frame : {Frame{10.2, 0, {}}, Frame{10.25, 2, {2, 3}}, Frame{10.49, 0, {2, 3}},
+                             Frame{10.5, 1, {2, 3, 1}}}) {
+    SCOPED_TRACE(frame.at);
+    EXPECT_EQ(ServiceThread::DeliverDue(frame.at), frame.delivered);
+    EXPECT_EQ(seen.Order(), frame.order);
+  }
+  ServiceThread::UseGameClock(false);
+  EXPECT_EQ(seen.threads, (std::vector{second.WorkerId(), first.WorkerId(), first.WorkerId()}));
+}
+
 } // namespace

@@ -112,6 +112,8 @@ void AdNetworkAdmob::OnDestroy() {
   DestroyIfHeld(mrecView);
   DestroyIfHeld(interstitialAd);
   DestroyIfHeld(rewardedAd);
+  if (showingInterstitial.ad) showingInterstitial.ad->Destroy();
+  if (showingRewarded.ad) showingRewarded.ad->Destroy();
 }
 
 // --- Banner and MREC ---------------------------------------------------------------------------
@@ -221,25 +223,39 @@ void AdNetworkAdmob::OnMrecFailed() { AdsManager::Instance()->DestroyMREC(); }
 
 // --- Interstitial and rewarded -----------------------------------------------------------------
 
+// While an advert of the format is on screen nothing else of it is ready, and no load starts:
+// its close starts the next.
 bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
-  if (!isInitialized) return false;
+  if (!isInitialized || showingInterstitial.ad) return false;
   if (interstitialAd && interstitialAd->CanShowAd()) return true;
   if (doRequest) RequestInterstitial();
   return false;
 }
 
 bool AdNetworkAdmob::HasRewarded(bool doRequest) {
-  if (!isInitialized) return false;
+  if (!isInitialized || showingRewarded.ad) return false;
   if (rewardedAd && rewardedAd->CanShowAd()) return true;
   if (doRequest) RequestRewardedAd();
   return false;
 }
 
-void AdNetworkAdmob::ShowInterstitial() { interstitialAd->Show(); }
+template <class Ad>
+std::shared_ptr<Ad> AdNetworkAdmob::TakeForShow(std::shared_ptr<Ad>& slot, Showing& showing) {
+  std::shared_ptr<Ad> ad = std::move(slot);
+  slot.reset();
+  showing = Showing{ad};
+  return ad;
+}
+
+void AdNetworkAdmob::ShowInterstitial() {
+  TakeForShow(interstitialAd, showingInterstitial)->Show();
+}
 
 void AdNetworkAdmob::ShowRewardedAd() {
-  rewardedAd->Show(ServiceHandlers::OnMainThread(
-      *this, [](AdNetworkAdmob&, const auto&) { AdsManager::Instance()->InvokeReward(); }));
+  const auto ad = TakeForShow(rewardedAd, showingRewarded);
+  ad->Show(OnMainThreadFor(*this, std::shared_ptr<sdk::admob::FullScreenAd>(ad),
+                           [](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown,
+                              const auto&) { self.OnReward(shown.get()); }));
 }
 
 // The held advert is destroyed when a new load starts and replaced only by a load that succeeds.
@@ -263,61 +279,88 @@ void AdNetworkAdmob::RequestRewardedAd() {
                        }));
 }
 
-// Two loads may run at once: the advert a later one replaces is destroyed, so its events (a
-// late close among them) reach nobody.
+// Two loads may run at once: the advert a later one replaces is destroyed, so its events reach
+// nobody.
 void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad) {
   if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
   interstitialAd = std::move(ad);
-  SubscribeFullScreen(*interstitialAd, AdFormat::Interstitial,
-                      &AdNetworkAdmob::OnInterstitialImpression,
-                      &AdNetworkAdmob::OnInterstitialClosed);
+  SubscribeFullScreen(*interstitialAd, AdFormat::Interstitial);
 }
 
 void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad) {
   if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
   rewardedAd = std::move(ad);
-  SubscribeFullScreen(*rewardedAd, AdFormat::Rewarded, &AdNetworkAdmob::OnRewardedImpression,
-                      &AdNetworkAdmob::OnRewardedClosed);
+  SubscribeFullScreen(*rewardedAd, AdFormat::Rewarded);
 }
 
-void AdNetworkAdmob::SubscribeFullScreen(FullScreenAd& ad, AdFormat format,
-                                         void (AdNetworkAdmob::*onImpression)(),
-                                         void (AdNetworkAdmob::*onClosed)(const FullScreenAd*)) {
+void AdNetworkAdmob::SubscribeFullScreen(FullScreenAd& ad, AdFormat format) {
   const auto held = ad.shared_from_this();
   ad.OnAdPaid.Subscribe(
       OnMainThreadFor(*this, held,
-                      [format](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>&,
-                               const AdValue& value) { self.ReportRevenue(format, value); }));
+                      [format](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown,
+                               const AdValue& value) { self.OnPaid(shown.get(), format, value); }));
   ad.OnAdImpressionRecorded.Subscribe(OnMainThreadFor(
-      *this, held, [onImpression](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>&) {
-        (self.*onImpression)();
+      *this, held, [](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown) {
+        self.OnImpression(shown.get());
       }));
   ad.OnAdFullScreenContentClosed.Subscribe(OnMainThreadFor(
-      *this, held, [onClosed](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown) {
-        (self.*onClosed)(shown.get());
+      *this, held, [](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown) {
+        self.OnShowEnded(shown.get(), true);
       }));
+  ad.OnAdFullScreenContentFailed.Subscribe(
+      OnMainThreadFor(*this, held,
+                      [](AdNetworkAdmob& self, const std::shared_ptr<FullScreenAd>& shown,
+                         const sdk::admob::AdError&) { self.OnShowEnded(shown.get(), false); }));
+}
+
+AdNetworkAdmob::Showing* AdNetworkAdmob::ShowingOf(const FullScreenAd* ad) {
+  if (!ad) return nullptr;
+  if (showingInterstitial.ad.get() == ad) return &showingInterstitial;
+  if (showingRewarded.ad.get() == ad) return &showingRewarded;
+  return nullptr;
 }
 
 // The placement is reported at the impression, with the format the facade reads at that moment.
-void AdNetworkAdmob::OnInterstitialImpression() {
-  AnalyticsManager::ReportPlacementEvent(AdNetwork::Admob,
-                                         AdsManager::Instance()->InterstitialType());
+void AdNetworkAdmob::OnImpression(const FullScreenAd* ad) {
+  Showing* showing = ShowingOf(ad);
+  if (!showing || showing->impression) return;
+  showing->impression = true;
+  const AdFormat format =
+      showing == &showingRewarded ? AdFormat::Rewarded : AdsManager::Instance()->InterstitialType();
+  AnalyticsManager::ReportPlacementEvent(AdNetwork::Admob, format);
 }
 
-void AdNetworkAdmob::OnRewardedImpression() {
-  AnalyticsManager::ReportPlacementEvent(AdNetwork::Admob, AdFormat::Rewarded);
+void AdNetworkAdmob::OnPaid(const FullScreenAd* ad, AdFormat format, const AdValue& value) {
+  Showing* showing = ShowingOf(ad);
+  if (!showing || showing->paid) return;
+  showing->paid = true;
+  ReportRevenue(format, value);
 }
 
-// An interstitial shown with a reward action pays it when it closes. The next load starts
-// first, so a reward action that throws cannot stop it; an advert no longer held starts none.
-void AdNetworkAdmob::OnInterstitialClosed(const FullScreenAd* shown) {
-  if (shown == interstitialAd.get()) RequestInterstitial();
+void AdNetworkAdmob::OnReward(const FullScreenAd* ad) {
+  Showing* showing = ShowingOf(ad);
+  if (!showing || showing->rewarded) return;
+  showing->rewarded = true;
   AdsManager::Instance()->InvokeReward();
 }
 
-// The reward has its own event.
-void AdNetworkAdmob::OnRewardedClosed(const FullScreenAd* shown) {
-  if (shown == rewardedAd.get()) RequestRewardedAd();
+// The next load starts first, so a reward action that throws cannot stop it. A rewarded advert
+// pays on its own event, never at its close.
+void AdNetworkAdmob::OnShowEnded(const FullScreenAd* ad, bool closed) {
+  Showing* showing = ShowingOf(ad);
+  if (!showing) return;
+  const bool interstitial = showing == &showingInterstitial;
+  showing->ad->Destroy();
+  *showing = Showing{};
+  if (interstitial)
+    RequestInterstitial();
+  else
+    RequestRewardedAd();
+  const auto ads = AdsManager::Instance();
+  if (!closed)
+    ads->DropPendingReward();
+  else if (interstitial)
+    ads->InvokeReward();
 }
 
 void AdNetworkAdmob::ReportRevenue(AdFormat format, const AdValue& value) const {

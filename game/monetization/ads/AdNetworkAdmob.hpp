@@ -57,13 +57,25 @@ private:
   void OnMrecFailed();
   void OnInterstitialLoaded(std::shared_ptr<sdk::admob::InterstitialAd> ad);
   void OnRewardedLoaded(std::shared_ptr<sdk::admob::RewardedAd> ad);
-  void OnInterstitialClosed(const sdk::admob::FullScreenAd* ad);
-  void OnRewardedClosed(const sdk::admob::FullScreenAd* ad);
-  void SubscribeFullScreen(sdk::admob::FullScreenAd& ad, AdFormat format,
-                           void (AdNetworkAdmob::*onImpression)(),
-                           void (AdNetworkAdmob::*onClosed)(const sdk::admob::FullScreenAd*));
-  void OnInterstitialImpression();
-  void OnRewardedImpression();
+  // The full-screen advert on screen, of one format, and what it has paid and reported: each at
+  // most once, and only for an advert that was shown. No request destroys it.
+  struct Showing {
+    std::shared_ptr<sdk::admob::FullScreenAd> ad;
+    bool impression = false;
+    bool paid = false;
+    bool rewarded = false;
+  };
+  Showing* ShowingOf(const sdk::admob::FullScreenAd* ad);
+  // Takes the ad out of its slot, so a load started while it is on screen leaves it alone.
+  template <class Ad> std::shared_ptr<Ad> TakeForShow(std::shared_ptr<Ad>& slot, Showing& showing);
+  void SubscribeFullScreen(sdk::admob::FullScreenAd& ad, AdFormat format);
+  void OnImpression(const sdk::admob::FullScreenAd* ad);
+  void OnPaid(const sdk::admob::FullScreenAd* ad, AdFormat format,
+              const sdk::admob::AdValue& value);
+  void OnReward(const sdk::admob::FullScreenAd* ad);
+  // Closed, or failed to display: the advert is gone and its format loads again. Only a closed
+  // interstitial pays a pending reward; a failed display drops it.
+  void OnShowEnded(const sdk::admob::FullScreenAd* ad, bool closed);
   // Revenue, with the adapter's unit of the format as it stands when the report is made.
   void ReportRevenue(AdFormat format, const sdk::admob::AdValue& value) const;
 
@@ -71,6 +83,8 @@ private:
   std::shared_ptr<sdk::admob::BannerView> mrecView;
   std::shared_ptr<sdk::admob::InterstitialAd> interstitialAd;
   std::shared_ptr<sdk::admob::RewardedAd> rewardedAd;
+  Showing showingInterstitial;
+  Showing showingRewarded;
   bool BannerStatus = false;
   std::string bannerAdUnit;
   std::string mrecAdUnit;

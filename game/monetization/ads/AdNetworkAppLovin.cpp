@@ -171,30 +171,65 @@ void AdNetworkAppLovin::DestroyBanner() {
 void AdNetworkAppLovin::InitializeInterstitialAds() {
   SubscribeFullscreen(Max().Events().Interstitial, &AdNetworkAppLovin::OnInterstitialHidden,
                       &ThreadFlags::reqInterstitialOnFail, &AdNetworkAppLovin::RequestInterstitial,
-                      AdFormat::Interstitial);
+                      AdFormat::Interstitial, &AdNetworkAppLovin::interstitialShowing);
   RequestInterstitial();
 }
 
 void AdNetworkAppLovin::InitializeRewardedAds() {
   auto& events = Max().Events().Rewarded;
   SubscribeFullscreen(events, &AdNetworkAppLovin::OnRewardedHidden, &ThreadFlags::reqRewardedOnFail,
-                      &AdNetworkAppLovin::RequestRewardedAd, AdFormat::Rewarded);
-  adSubscriptions.push_back(Subscribe(events.OnAdReceivedReward,
-                                      OnMainThread(*this, [](AdNetworkAppLovin&, const auto&...) {
-                                        AdsManager::Instance()->InvokeReward();
-                                      })));
+                      &AdNetworkAppLovin::RequestRewardedAd, AdFormat::Rewarded,
+                      &AdNetworkAppLovin::rewardedShowing);
+  adSubscriptions.push_back(Subscribe(
+      events.OnAdReceivedReward, OnMainThread(*this, [](AdNetworkAppLovin& self, const auto&...) {
+        self.OnRewardReceived();
+      })));
 }
 
 void AdNetworkAppLovin::SubscribeFullscreen(sdk::applovin::FullscreenEvents& events,
                                             void (AdNetworkAppLovin::*onHidden)(),
                                             std::atomic<bool> ThreadFlags::*retry,
-                                            void (AdNetworkAppLovin::*request)(), AdFormat format) {
+                                            void (AdNetworkAppLovin::*request)(), AdFormat format,
+                                            Showing AdNetworkAppLovin::*showing) {
   adSubscriptions.push_back(Subscribe(
-      events.OnAdHidden, OnMainThread(*this, [onHidden](AdNetworkAppLovin& self, const auto&...) {
-        (self.*onHidden)();
+      events.OnAdDisplayed, OnMainThread(*this, [showing](AdNetworkAppLovin& self, const auto&...) {
+        self.*showing = Showing{true};
       })));
+  adSubscriptions.push_back(
+      Subscribe(events.OnAdHidden,
+                OnMainThread(*this, [onHidden, showing](AdNetworkAppLovin& self, const auto&...) {
+                  if (!(self.*showing).displayed) return;
+                  self.*showing = Showing{};
+                  (self.*onHidden)();
+                })));
+  adSubscriptions.push_back(
+      Subscribe(events.OnAdDisplayFailed,
+                OnMainThread(*this, [showing, request](AdNetworkAppLovin& self, const auto&...) {
+                  self.OnDisplayFailed(showing, request);
+                })));
   adSubscriptions.push_back(Subscribe(events.OnAdLoadFailed, RetryOnFail(retry, request)));
-  adSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(format)));
+  adSubscriptions.push_back(
+      Subscribe(events.OnAdRevenuePaid,
+                OnMainThread(*this, [format, showing](AdNetworkAppLovin& self, const std::string&,
+                                                      const AdInfo& info) {
+                  Showing& shown = self.*showing;
+                  if (!shown.displayed || shown.paid) return;
+                  shown.paid = true;
+                  AnalyticsManager::ReportRevenue_Applovin(info, format);
+                })));
+}
+
+void AdNetworkAppLovin::OnRewardReceived() {
+  if (!rewardedShowing.displayed || rewardedShowing.rewarded) return;
+  rewardedShowing.rewarded = true;
+  AdsManager::Instance()->InvokeReward();
+}
+
+void AdNetworkAppLovin::OnDisplayFailed(Showing AdNetworkAppLovin::*showing,
+                                        void (AdNetworkAppLovin::*request)()) {
+  this->*showing = Showing{};
+  AdsManager::Instance()->DropPendingReward();
+  (this->*request)();
 }
 
 bool AdNetworkAppLovin::HasInterstitial(bool doRequest) {
@@ -268,6 +303,10 @@ void AdNetworkAppLovin::InitializeAppOpenAd() {
       Subscribe(events.OnAdDisplayed, [flags = flags](const std::string&, const AdInfo&) {
         flags->m_IsShowingAppOpenAd = true;
       }));
+  adSubscriptions.push_back(Subscribe(
+      events.OnAdDisplayFailed, OnMainThread(*this, [](AdNetworkAppLovin& self, const auto&...) {
+        self.OnAppOpenHidden();
+      })));
   adSubscriptions.push_back(Subscribe(events.OnAdRevenuePaid, Revenue(AdFormat::AppOpen)));
   RequestAppOpenAd();
 }
@@ -287,6 +326,7 @@ void AdNetworkAppLovin::ShowAppOpen() {
   max.ShowAppOpenAd(AppopenID);
 }
 
+// Closed, or refused (another advert on screen): the banners held back for it come back.
 void AdNetworkAppLovin::OnAppOpenHidden() {
   RequestAppOpenAd();
   flags->m_IsShowingAppOpenAd = false;

@@ -81,10 +81,21 @@ private:
   void OnRewardedHidden();
   void OnAppOpenHidden();
 
+  // The advert of a full-screen format between its display and its close: it reports its
+  // revenue and pays its reward at most once, and an event outside that span does nothing.
+  struct Showing {
+    bool displayed = false;
+    bool paid = false;
+    bool rewarded = false;
+  };
   void SubscribeFullscreen(sdk::applovin::FullscreenEvents& events,
                            void (AdNetworkAppLovin::*onHidden)(),
                            std::atomic<bool> ThreadFlags::*retry,
-                           void (AdNetworkAppLovin::*request)(), AdFormat format);
+                           void (AdNetworkAppLovin::*request)(), AdFormat format,
+                           Showing AdNetworkAppLovin::*showing);
+  void OnRewardReceived();
+  // A failed display earned nothing: the pending reward is dropped and the format loads again.
+  void OnDisplayFailed(Showing AdNetworkAppLovin::*showing, void (AdNetworkAppLovin::*request)());
   bool HasFullscreen(bool (sdk::applovin::MaxSdkService::*isReady)(const std::string&),
                      const std::string& adUnitId, std::atomic<bool>& retry,
                      void (AdNetworkAppLovin::*request)(), bool doRequest);
@@ -99,6 +110,8 @@ private:
   bool bannerCreated = false;
   bool bannerLoaded = false;
   std::uint64_t bannerGeneration = 0; // one more for each banner created or destroyed
+  Showing interstitialShowing;
+  Showing rewardedShowing;
 
   std::vector<Unsubscribe> sdkSubscriptions;
   std::vector<Unsubscribe> bannerSubscriptions;

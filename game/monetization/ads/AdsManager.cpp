@@ -393,6 +393,41 @@ template <class T> bool Present(const engine::Ref<T>& reference, const char* nam
   return static_cast<bool>(reference);
 }
 
+constexpr const char* OwnIdsFile = "AdIds.json";
+constexpr size_t OwnIdsLimit = 64 * 1024;
+
+// What is wrong with the text of the machine's own ids, or nothing: the message names the file
+// and the fault, never a value of it, since the values are the ids.
+template <class Ids>
+std::optional<std::string> OwnIdsFault(const std::string& text, const Ids& ids,
+                                       engine::Json& json) {
+  if (text.size() > OwnIdsLimit) return fmt::format("is larger than 64 KB ({} bytes)", text.size());
+  try {
+    json = engine::Json::parse(text);
+  } catch (const engine::Json::parse_error& e) {
+    return fmt::format("does not parse (at byte {})", e.byte);
+  }
+  if (!json.is_object()) return std::string("is not a JSON object");
+  std::string wrong;
+  for (const auto& [key, member] : ids)
+    if (const auto found = json.find(key); found != json.end() && !found->is_string())
+      wrong += (wrong.empty() ? "" : ", ") + std::string(key);
+  if (!wrong.empty()) return "has values that are not strings: " + wrong;
+  return std::nullopt;
+}
+
+template <class Ids> std::optional<engine::Json> ReadOwnIds(const Ids& ids) {
+  const auto text = sdk::ReadDataFile(OwnIdsFile);
+  if (!text) return std::nullopt;
+  engine::Json json;
+  if (const auto fault = OwnIdsFault(*text, ids, json)) {
+    engine::Log::Warning(
+        fmt::format("{} in the data folder {}; the placeholder ids are used", OwnIdsFile, *fault));
+    return std::nullopt;
+  }
+  return json;
+}
+
 } // namespace
 
 void AdsManager::LoadIds() {
@@ -408,11 +443,9 @@ void AdsManager::LoadIds() {
       {"MaxRewarded", &AdsManager::MaxRewarded},
       {"MaxAppopen", &AdsManager::MaxAppopen}};
   // The first that has a value wins: the scene data, the machine's own file, the placeholders.
-  const auto own = sdk::ReadDataFile("AdIds.json");
   const std::optional<engine::Json> files[] = {
-      own ? std::optional(engine::Json::parse(*own, nullptr, false)) : std::nullopt,
-      engine::AssetDatabase::ReadJsonFile(engine::Engine::Current().assetsDir() / "settings" /
-                                          "AdIds.json")};
+      ReadOwnIds(ids), engine::AssetDatabase::ReadJsonFile(engine::Engine::Current().assetsDir() /
+                                                           "settings" / "AdIds.json")};
   for (const auto& json : files) {
     if (!json || !json->is_object()) continue;
     for (const auto& [key, member] : ids)

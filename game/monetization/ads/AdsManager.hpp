@@ -122,6 +122,8 @@ public:
   void ShowRewarded(Action UserReward, const std::string& placementName);
   // Runs the pending reward action once and drops it.
   void InvokeReward();
+  // An advert that failed to display earned nothing: the pending action is dropped unrun.
+  void DropPendingReward() { OnRewardComplete = nullptr; }
   bool HasRewarded() const;
   bool HasAnyRewarded() const;
 

@@ -5,6 +5,7 @@
 #include "game/monetization/ads/AdsManager.hpp"
 
 #include <cstddef>
+#include <fmt/format.h>
 
 namespace {
 
@@ -53,6 +54,13 @@ void FetchAdsRemoteSettings::ParseData(const std::string& data) {
     engine::Log::Warning(std::string(AdsSettingsKey) + " does not parse (" + result.error +
                          "), the settings stay as they are: " + data);
     return;
+  }
+  // No interval can be negative; zero or a long one may be the owner's choice and stands.
+  const int previous = AdsManager::RemoteSettings().NextInterstitialDelay;
+  if (settings.NextInterstitialDelay < 0) {
+    engine::Log::Warning(fmt::format("{} NextInterstitialDelay {} is negative; the delay stays {}",
+                                     AdsSettingsKey, settings.NextInterstitialDelay, previous));
+    settings.NextInterstitialDelay = previous;
   }
   AdsManager::SetRemoteSettings(settings);
 }

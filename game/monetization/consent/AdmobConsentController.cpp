@@ -66,12 +66,7 @@ void AdmobConsentController::OnUpdateAnswered(const std::shared_ptr<Gathering>& 
     return;
   }
   if (Consent().CanRequestAds()) {
-    // Flags that a failed earlier gathering left give way to what a device where consent was
-    // never asked reads: personalised, not in the EEA.
-    if (!StoredFlag(InitializeAdsKey, 0)) {
-      engine::Prefs::DeleteKey(PersonalizedKey);
-      engine::Prefs::DeleteKey(EurAreaKey);
-    }
+    // The flags stay as stored: they may hold a refusal the player made after an earlier failure.
     gathering->Complete(std::nullopt, true);
     return;
   }
@@ -108,7 +103,12 @@ void AdmobConsentController::DenyUntilGathered() {
 
 void AdmobConsentController::Gathering::Complete(const std::optional<std::string>& message,
                                                  bool gathered) {
-  if (completed.exchange(true)) return;
+  // A form answered after an earlier outcome is still a gathering that ended: later starts need
+  // not wait for it.
+  if (completed.exchange(true)) {
+    if (gathered) engine::Prefs::SetInt(InitializeAdsKey, 1);
+    return;
+  }
   Callback callback;
   {
     std::lock_guard lock(mutex);

@@ -62,7 +62,8 @@ private:
     // never interleave their writes.
     std::mutex outcome;
 
-    // The first completion only: the caller's callback, then the completion step.
+    // The first completion runs the caller's callback, then the completion step; a later outcome
+    // that gathered consent only marks the gathering as ended.
     void Complete(const std::optional<std::string>& message, bool gathered);
   };
 

@@ -151,6 +151,13 @@ TEST_F(Results, FirstCompletedLevelOffersTheRatingPromptAndLaterOnesTheMREC) {
               ElementsAre("ShowMREC", "ShowBanner", "Interstitial GamePlay_LevelComplete"));
 }
 
+TEST_F(Results, PausingShowsTheMrecAndAsksForThePauseInterstitialByItsPlacement) {
+  world->Play(GameModes::Career, 1);
+  const size_t before = world->adverts.size();
+  Tap("Pause");
+  EXPECT_THAT(AdvertsSince(before), ElementsAre("ShowMREC", "Interstitial GamePlay_Pause"));
+}
+
 TEST_F(Results, FiveStarsFromThePromptReachTheReviewFlowAndFallBackToTheStorePage) {
   using sdk::Outcome;
   struct Case {

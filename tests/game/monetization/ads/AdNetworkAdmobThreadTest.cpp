@@ -300,6 +300,109 @@ TEST_P(AdNetworkAdmobThreads, AnAdvertReplacedByANewerLoadIsDestroyedWithItsHand
   EXPECT_TRUE(secondNetwork->HasInterstitial(false));
 }
 
+// A rewarded request while the network's rewarded advert is on screen finds nothing ready and
+// destroys nothing: the advert's reward and close arrive, and the next load starts at the close.
+TEST_P(AdNetworkAdmobThreads, ARequestWhileAnAdvertIsOnScreenLeavesItToPayAndClose) {
+  Admob().SetCloseMode(CloseMode::OnClose);
+  StartAdmob();
+  RewardProbe first;
+  ads->ShowRewarded(first.Action(), "GamePlay_DoubleReward");
+  Settle();
+  ASSERT_TRUE(Admob().Shown());
+  const auto onScreen = Admob().Adverts(kAdmobRewardedUnit).front();
+  RewardProbe second;
+  ads->ShowRewarded(second.Action(), "UnlockMode");
+  Settle();
+  EXPECT_FALSE(onScreen->IsDestroyed());
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), 1u) << "no load while it is on screen";
+  EXPECT_EQ(AdmobCalls("RewardedAd.Show"), 1u);
+
+  Admob().CloseShownAd();
+  Settle();
+  EXPECT_EQ(first.runs + second.runs, 1) << "the watched advert pays the pending action";
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), 2u) << "the next load starts at the close";
+  EXPECT_TRUE(onScreen->IsDestroyed());
+  ExpectNoFailures();
+}
+
+// Events an advert raises again, or raises once it has closed, report and pay nothing more.
+TEST_P(AdNetworkAdmobThreads, AnAdvertReportsItsPlacementAndRevenueOnceAndAClosedOneNothing) {
+  Admob().SetCloseMode(CloseMode::OnClose);
+  StartAdmob();
+  RewardProbe reward;
+  ads->ShowInterstitial(reward.Action(), "GamePlay_Pause");
+  Settle();
+  const auto shown = Admob().Adverts(kAdmobInterUnit).front();
+  shown->OnAdImpressionRecorded.Raise();
+  shown->OnAdPaid.Raise(sdk::admob::AdValue{});
+  Settle();
+  Admob().CloseShownAd();
+  Settle();
+  EXPECT_EQ(reward.runs, 1);
+  RewardProbe next;
+  ads->ShowRewarded(next.Action(), "UnlockMode");
+  ads->DropPendingReward();
+  ads->ShowRewarded(next.Action(), "UnlockMode"); // pending, with the rewarded advert shown
+  shown->OnAdFullScreenContentClosed.Raise();     // a second close of the closed interstitial
+  shown->OnAdImpressionRecorded.Raise();
+  Settle();
+  const auto placements = Events("Placements");
+  EXPECT_EQ(placements,
+            (Names{R"({"RewardedInt":"GamePlay_Pause"})", R"({"Rewarded":"UnlockMode"})"}));
+  EXPECT_EQ(AppMetricaRevenue().size(), 2u) << "the interstitial once, the rewarded advert once";
+  EXPECT_EQ(AdmobCalls("InterstitialAd.Load"), 2u) << "the second close loads nothing";
+}
+
+// An advert that fails to display earned nothing: the pending action is dropped unrun, the
+// pacing interval the show started stands, and the format loads again.
+TEST_P(AdNetworkAdmobThreads, ADisplayFailureDropsThePendingRewardKeepsPacingAndReloads) {
+  Admob().SetCloseMode(CloseMode::OnClose);
+  StartAdmob();
+  ads->ShowInterstitial("GamePlay_Pause"); // stays on screen
+  Settle();
+  RewardProbe reward;
+  ads->ShowRewarded(reward.Action(), "UnlockMode"); // the service refuses a second advert
+  ASSERT_EQ(AdmobCalls("RewardedAd.Show"), 1u);
+  Settle();
+  EXPECT_EQ(ads->InterstitialType(), AdFormat::Interstitial) << "no reward is pending";
+  EXPECT_FALSE(ads->ReadyForNextInterstitial()) << "the interval the show started stands";
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), 2u) << "the format loads again";
+  EXPECT_TRUE(secondNetwork->HasRewarded(false));
+  Admob().CloseShownAd();
+  Settle();
+  EXPECT_EQ(reward.runs, 0) << "the interstitial's close pays nothing for the failed advert";
+}
+
+// The rewarded twin, with a close that the replaced advert raises late: it pays no pending
+// reward and starts no load that would destroy the newer advert.
+TEST_P(AdNetworkAdmobThreads, TheCloseOfAReplacedRewardedAdvertPaysNothingAndLoadsNothing) {
+  Admob().SetCloseMode(CloseMode::OnClose);
+  StartAdmob();
+  Admob().Expire(kAdmobRewardedUnit);
+  secondNetwork->HasRewarded(true);
+  secondNetwork->HasRewarded(true);
+  Deliver(); // both loads end; their adverts are on their way to the main thread
+  const auto adverts = Admob().Adverts(kAdmobRewardedUnit);
+  ASSERT_GE(adverts.size(), 2u);
+  const auto older = adverts[adverts.size() - 2];
+  const auto newer = adverts.back();
+  Settle();
+  EXPECT_TRUE(older->IsDestroyed());
+  RewardProbe reward;
+  ads->ShowRewarded(reward.Action(), "UnlockMode"); // the newer one comes on screen
+  ASSERT_EQ(AdmobCalls("RewardedAd.Show"), 1u);
+  const size_t loads = AdmobCalls("RewardedAd.Load");
+  older->OnAdFullScreenContentClosed.Raise();
+  Settle();
+  EXPECT_FALSE(newer->IsDestroyed());
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), loads);
+  EXPECT_EQ(reward.runs, 0);
+  Admob().CloseShownAd();
+  Settle();
+  EXPECT_EQ(reward.runs, 1) << "the shown advert's own reward";
+  EXPECT_EQ(AdmobCalls("RewardedAd.Load"), loads + 1);
+}
+
 // An event of a view posted before the view was replaced does not act on the new view.
 TEST_P(AdNetworkAdmobThreads, ALateFailureOfAReplacedBannerLeavesTheNewOneAlone) {
   StartAdmob();

@@ -319,6 +319,28 @@ TEST_P(AdNetworkAppLovinThreads, WithAutoShowArmedOnlyTheFirstAppOpenLoadShowsBy
   EXPECT_EQ(Max().Events().AppOpen.OnAdLoaded.Count(), 0u);
 }
 
+// The service refuses an app-open advert while an interstitial is on screen: the banner hidden
+// for it comes back as it was.
+TEST_P(AdNetworkAppLovinThreads, ARefusedAutoShownAppOpenAdvertBringsTheBannerBack) {
+  Max().SetCloseMode(kInterUnit, CloseMode::OnClose);
+  StartMediation();
+  ads->ShowBanner();
+  Settle();
+  ads->ShowInterstitial("GamePlay_Pause");
+  Settle();
+  applovin->ShowAppOpenOnLoad = true;
+  Max().Expire(kAppOpenUnit);
+  applovin->ShowAppOpen(); // asks for one; its load shows it at once, over the interstitial
+  Settle();
+  ASSERT_EQ(MaxCalls("ShowAppOpenAd"), 1u);
+  EXPECT_TRUE(ads->BannerStatus) << "the banner is wanted again";
+  Max().CloseShownAd();
+  Settle();
+  applovin->ShowAppOpen();
+  Settle();
+  EXPECT_EQ(MaxCalls("ShowAppOpenAd"), 2u) << "a refused advert blocks no later one";
+}
+
 TEST_P(AdNetworkAppLovinThreads, AnAppOpenRequestWithNothingReadyLoadsAndHidesNoBanner) {
   Max().SetLoadOutcome(kAppOpenUnit, MaxSdkService::NoFill());
   StartMediation();
@@ -343,6 +365,57 @@ TEST_P(AdNetworkAppLovinThreads, ARewardedAdvertClosedWithoutTheRewardLeavesTheA
   EXPECT_EQ(ads->InterstitialType(), AdFormat::RewardedInt);
   EXPECT_EQ(Events("Placements"), Names{R"({"Rewarded":"UnlockMode"})"});
   EXPECT_EQ(MaxCalls("LoadRewardedAd"), 2u) << "closing starts the next load";
+}
+
+// Events the service raises outside a display, or again within one, pay and report nothing:
+// a reward with no advert displayed, a second reward or revenue of one advert, a second close.
+TEST_P(AdNetworkAppLovinThreads, AShownAdvertPaysAndReportsOnceAndOnlyWhileDisplayed) {
+  Max().SetLoadOutcome(kInterUnit, MaxSdkService::NoFill());
+  StartMediation();
+  Settle();
+  auto& rewarded = Max().Events().Rewarded;
+  const sdk::applovin::AdInfo info{};
+  const auto strayEvents = [&] {
+    rewarded.OnAdReceivedReward.Raise(kRewardedUnit, {}, info);
+    rewarded.OnAdRevenuePaid.Raise(kRewardedUnit, info);
+    rewarded.OnAdHidden.Raise(kRewardedUnit, info);
+    Settle();
+  };
+  int waiting = 0;
+  ads->ShowRewarded([&] { ++waiting; }, "GamePlay_DoubleReward"); // nothing ready yet
+  strayEvents();
+  EXPECT_EQ(waiting, 0) << "no advert displayed earns the pending reward";
+
+  world.RunSeconds(5);
+  Settle();
+  Max().SetLoadOutcome(kRewardedUnit, MaxSdkService::NoFill());
+  int watched = 0;
+  ads->ShowRewarded([&] { ++watched; }, "UnlockMode");
+  Settle();
+  EXPECT_EQ(watched, 1);
+  int next = 0;
+  ads->ShowRewarded([&] { ++next; }, "Drive RewardAd"); // nothing ready: it waits
+  strayEvents();
+  EXPECT_EQ(next, 0) << "a second reward of the closed advert pays nothing";
+  EXPECT_EQ(RevenueTypes(), Names{"Rewarded"});
+  EXPECT_EQ(Events("Placements"), Names{R"({"Rewarded":"UnlockMode"})"});
+}
+
+// A failed display earned nothing: the pending reward is dropped unrun, the interval the show
+// started stands, and the format loads again.
+TEST_P(AdNetworkAppLovinThreads, ADisplayFailureDropsThePendingRewardKeepsPacingAndReloads) {
+  StartMediation();
+  world.RunSeconds(5);
+  Settle();
+  Max().Script().Queue("Show:" + std::string(kRewardedUnit), sdk::Outcome::Error(-23, "gone"));
+  int rewards = 0;
+  ads->ShowRewarded([&] { ++rewards; }, "UnlockMode");
+  const size_t loads = MaxCalls("LoadRewardedAd");
+  Settle();
+  EXPECT_EQ(ads->InterstitialType(), AdFormat::Interstitial) << "no reward is pending";
+  EXPECT_FALSE(ads->ReadyForNextInterstitial());
+  EXPECT_EQ(MaxCalls("LoadRewardedAd"), loads + 1);
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST_P(AdNetworkAppLovinThreads, EveryPaidImpressionIsReportedWithTheFormatOfItsAdvert) {

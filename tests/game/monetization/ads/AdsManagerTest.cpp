@@ -6,7 +6,12 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/render/RenderState.hpp"
+#include "sdk/DataFolder.hpp"
 #include "tests/game/monetization/ads/AdsWorldSupport.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -397,6 +402,47 @@ TEST_F(AdsManagerSceneData, WithoutSceneValuesTheFacadeHasItsDefaults) {
   EXPECT_EQ(ads.MaxSDKKey, "placeholder-max-sdk-key");
   EXPECT_EQ(ads.MaxBanner, "placeholder-max-banner");
   EXPECT_EQ(AdsManager::Version, std::string("3.0.0"));
+}
+
+// A machine's own ids file that is unusable gives one warning naming the file and the fault,
+// never an id, and the placeholders stand in.
+TEST_F(AdsManagerSceneData, ABadOwnIdsFileIsReportedOnceWithoutItsIdsAndThePlaceholdersServe) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("convoy-adids-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  sdk::SetDataFolder(folder);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"no JSON", R"({"MaxSDKKey": "secret-own-key", )", "does not parse"},
+      {"not an object", R"(["secret-own-key"])", "is not a JSON object"},
+      {"wrong type", R"({"MaxSDKKey": "secret-own-key", "MaxBanner": 7, "BannerID": [1]})",
+       "not strings: BannerID, MaxBanner"},
+      {"too large", R"({"MaxSDKKey": "secret-own-key", "pad": ")" + std::string(70000, 'x') + "\"}",
+       "larger than 64 KB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder / "AdIds.json") << c.text;
+    log->Clear();
+    engine::Log::SetEnabled(true); // as at start-up, before the facade applies the log switch
+    auto& ads = world.Spawn<AdsManager>("Ads Manager");
+    EXPECT_EQ(ads.MaxSDKKey, "placeholder-max-sdk-key");
+    EXPECT_EQ(ads.MaxBanner, "placeholder-max-banner");
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "AdIds.json"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, c.fault));
+    for (const auto& line : log->Lines())
+      EXPECT_EQ(line.message.find("secret-own-key"), std::string::npos) << line.message;
+    engine::DestroyImmediate(ads.gameObject());
+  }
+  std::ofstream(folder / "AdIds.json") << R"({"MaxSDKKey": "own-key"})";
+  EXPECT_EQ(world.Spawn<AdsManager>("Ads Manager").MaxSDKKey, "own-key") << "a good file serves";
+  sdk::SetDataFolder({});
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

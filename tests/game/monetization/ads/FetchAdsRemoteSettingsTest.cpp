@@ -96,6 +96,26 @@ TEST_F(FetchAdsRemoteSettingsThreads, AValueThatIsNotTheRecordIsIgnoredAndLogged
   }
 }
 
+TEST_F(FetchAdsRemoteSettingsThreads, ANegativeDelayIsRefusedAndLoggedWhileZeroAndLargeStand) {
+  struct Case {
+    int delay;
+    int kept;
+    bool warned;
+  };
+  ReadSettingsFirst();
+  for (const Case& c :
+       {Case{-5, 10, true}, Case{0, 0, false}, Case{-1, 0, true}, Case{86400, 86400, false}}) {
+    SCOPED_TRACE(c.delay);
+    log->Clear();
+    fetcher.ParseData(R"({"NextInterstitialDelay":)" + std::to_string(c.delay) +
+                      R"(,"CareerLevelsToPlay":4})");
+    EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, c.kept);
+    EXPECT_EQ(AdsManager::RemoteSettings().CareerLevelsToPlay, 4) << "the rest applies";
+    EXPECT_EQ(engine::Prefs::GetString("RemoteValues").find("-"), std::string::npos);
+    EXPECT_EQ(log->Contains(engine::LogLevel::Warning, "NextInterstitialDelay"), c.warned);
+  }
+}
+
 TEST_F(FetchAdsRemoteSettingsThreads, AFailedFetchChangesNothing) {
   ReadSettingsFirst();
   Service().SetValue("AdsSettings", kFetchedText);

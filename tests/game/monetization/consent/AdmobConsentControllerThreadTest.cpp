@@ -8,6 +8,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST_F(AdmobConsentControllerThread, AnAnswerRacingTheTimeLimitCompletesTheGathe
   }
 }
 
-TEST_F(AdmobConsentControllerThread, AnUpdateErrorStoresNoGatheringAndDeniesUntilOneSucceeds) {
+TEST_F(AdmobConsentControllerThread,
+       AnUpdateErrorStoresNoGatheringAndDeniesUntilOneSucceedsWithTheFlagsAsStored) {
   auto& consent = sdk::consent::Service();
   consent.Script().Queue("Update", Outcome::Error(1, "down"));
   auto& controller = world.Spawn<AdmobConsentController>("Consent");
@@ -61,13 +63,48 @@ TEST_F(AdmobConsentControllerThread, AnUpdateErrorStoresNoGatheringAndDeniesUnti
   EXPECT_FALSE(controller.CanInitializeAds());
   EXPECT_FALSE(AdmobConsentController::isPersonalized());
 
-  // The next start, outside the EEA: adverts may be requested and a fresh reading returns.
+  // The next start, outside the EEA: adverts may be requested, the gathering ends and the flags
+  // stay as stored.
   controller.GatherConsent(false, false, [&](const std::optional<std::string>&) { ++completions; });
   ASSERT_TRUE(consent.Thread().WaitIdle());
   EXPECT_EQ(completions, 2);
   EXPECT_TRUE(controller.CanInitializeAds());
-  EXPECT_TRUE(AdmobConsentController::isPersonalized());
+  EXPECT_FALSE(AdmobConsentController::isPersonalized());
   EXPECT_FALSE(AdmobConsentController::isEurArea());
+}
+
+// A form's answer is read from the TCF values it leaves: each purpose position on its own, and
+// the values of gdprApplies that are not 1.
+TEST_F(AdmobConsentControllerThread, ThePurposesTheRuleReadsDecideAloneAndOnlyGdprAppliesOneIsEea) {
+  struct Case {
+    std::string purposes;
+    int gdprApplies;
+    bool personalized;
+    bool eea;
+  };
+  std::vector<Case> cases;
+  for (int position = 0; position < 12; ++position) {
+    const bool read = position <= 3 || position == 6 || position == 8 || position == 9;
+    std::string purposes(12, '1');
+    purposes[position] = '0';
+    cases.push_back({purposes, 1, !read, true});
+  }
+  cases.push_back({"1111111111", 0, true, false});
+  cases.push_back({"1111111111", 2, true, false});
+  cases.push_back({"1111111111", -1, true, false});
+  auto& consent = sdk::consent::Service();
+  auto& controller = world.Spawn<AdmobConsentController>("Consent");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.purposes + " gdprApplies " + std::to_string(c.gdprApplies));
+    consent.SetPurposeConsents(c.purposes);
+    consent.SetGdprApplies(c.gdprApplies);
+    std::atomic<int> answers{0};
+    controller.ShowPrivacyOptionsForm([&](const std::optional<std::string>&) { ++answers; });
+    ASSERT_TRUE(consent.Thread().WaitIdle());
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(AdmobConsentController::isPersonalized(), c.personalized);
+    EXPECT_EQ(AdmobConsentController::isEurArea(), c.eea);
+  }
 }
 
 } // namespace

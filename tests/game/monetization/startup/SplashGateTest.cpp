@@ -5,6 +5,8 @@
 #include "engine/ui/Overlay.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/monetization/consent/ConsentPreferences.hpp"
+#include "game/monetization/rating/AppRating.hpp"
+#include "game/monetization/rating/FakeRating.hpp"
 #include "game/monetization/startup/SplashLoadingDummy.hpp"
 #include "game/monetization/startup/SplashManager.hpp"
 #include "game/monetization/startup/SplashPolicyPanel.hpp"
@@ -65,6 +67,19 @@ TEST_F(SplashGate, TheAuthoredFirstSceneAndItsPanelAreCompleteAndWired) {
   const auto* preferences = engine::FindFirstObjectByType<ConsentPreferences>();
   ASSERT_NE(preferences, nullptr);
   EXPECT_TRUE(preferences->LoadingPanel && preferences->SettingsBtn);
+}
+
+// Made at start-up, the prompt is there for a player whose first completed level is in Free
+// mode as much as for one who starts a Career.
+TEST_F(SplashGate, TheRatingPromptAndReviewServiceAreMadeAtStartUpAndLiveOnPastTheMenu) {
+  Launch();
+  const auto prompt = FakeRating::instance;
+  ASSERT_TRUE(prompt);
+  ASSERT_TRUE(AppRating::instance);
+  engine::SceneManager::LoadScene("MainMenu");
+  world.Frames(2);
+  EXPECT_EQ(FakeRating::instance.Get(), prompt.Get());
+  EXPECT_TRUE(AppRating::instance);
 }
 
 TEST_F(SplashGate, ThePercentageCountsGameTimeAndTheMenuLoadsInTheFrameAfterHundred) {

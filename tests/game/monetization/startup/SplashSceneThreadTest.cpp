@@ -257,6 +257,69 @@ TEST_F(SplashSceneThread,
   EXPECT_EQ(StoredInt("UMP_isEurArea"), 1);
 }
 
+// A refusal made after a failed gathering, by either way a player can make one, is what every
+// later start tells every service: Adjust, Firebase, the mediation network and each request of
+// the second network.
+TEST_F(SplashSceneThread, ARefusalAfterAFailedGatheringStandsForEveryLaterStart) {
+  struct Case {
+    const char* name;
+    bool formError; // else: the update fails and its late second answer brings up the form
+  };
+  for (const Case c : {Case{"form error, then privacy options", true},
+                       Case{"update error, then a late form", false}}) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::DeleteAll();
+    NextLaunch();
+    Consent().Reset();
+    Consent().Thread().SetDelivery(sdk::Delivery::Pumped);
+    Consent().SetInEea(true);
+    Consent().SetPurposeConsents("0000000000");
+    if (c.formError) {
+      Consent().Script().Queue("LoadAndShowConsentFormIfRequired", Outcome::Error(5, "no webview"));
+    } else {
+      Consent().Script().Queue("Update", Outcome::Error(2, "offline"));
+      Consent().RepeatNextAnswer("Update", Outcome::Delay(20, Outcome::Success()));
+    }
+    Launch();
+    engine::FindFirstObjectByType<SplashLoadingDummy>()->LoadingDuration = 100;
+    Accept();
+    AnswerRound(); // the form comes up, or the update fails
+    world.Frame();
+    AnswerRound(); // the form fails, or nothing more for now
+    SecondsUntil(Pushed);
+    if (c.formError) engine::FindFirstObjectByType<ConsentPreferences>()->OpenSettings();
+    ConsentAnswers(); // the refusal: the privacy options, or the late form
+    world.Frames(2);
+    ConsentAnswers();
+    world.Frames(2);
+    EXPECT_EQ(StoredInt("UMP_isPersonalized"), 0);
+
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      NextLaunch();
+      Launch();
+      for (int frame = 0; frame < 64 && !Pushed(); ++frame) {
+        ConsentAnswers();
+        world.Frame();
+      }
+      ASSERT_TRUE(Pushed());
+      EXPECT_EQ(LastDma(), Dma("1", "0"));
+      EXPECT_EQ(sdk::applovin::Service().HasUserConsent(), false);
+      SecondsUntil(Reported);
+      ASSERT_TRUE(sdk::admob::Service().Thread().WaitIdle());
+      world.Frames(2);
+      EXPECT_EQ(
+          sdk::firebase::Service().Calls().Last("SetConsent")->args["consent"]["AdPersonalization"],
+          "Denied");
+      ASSERT_TRUE(sdk::admob::Service().Calls().Last("RewardedAd.Load"));
+      for (const auto& load : sdk::admob::Service().Calls().All("RewardedAd.Load"))
+        EXPECT_EQ(load.args["extras"]["npa"], "1");
+      EXPECT_EQ(Extras().front().rfind(R"({"Monetization":{"PersonalizedAds":{"False":)", 0), 0u)
+          << Extras().front();
+    }
+  }
+}
+
 // A later launch, offline: the gate passes at once, but the routine polls until it is online.
 TEST_F(SplashSceneThread, OfflineAtTheStartTheRoutinePollsEachSecondAndStartsNothingUntilOnline) {
   FirstLaunchDone();

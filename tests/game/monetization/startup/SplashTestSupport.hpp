@@ -10,6 +10,7 @@
 #include "game/monetization/connectivity/RegisterMonetizationConnectivityTypes.hpp"
 #include "game/monetization/consent/DefaultPreferences.hpp"
 #include "game/monetization/consent/RegisterMonetizationConsentTypes.hpp"
+#include "game/monetization/rating/RegisterMonetizationRatingTypes.hpp"
 #include "game/monetization/startup/AppOpenStandby.hpp"
 #include "game/monetization/startup/RegisterMonetizationStartupTypes.hpp"
 #include "game/performance/RegisterPerformanceTypes.hpp"
@@ -41,6 +42,7 @@ protected:
     RegisterFoundationTypes();
     RegisterMonetizationAdsTypes();
     RegisterMonetizationConsentTypes();
+    RegisterMonetizationRatingTypes();
     RegisterMonetizationStartupTypes();
     RegisterMonetizationConnectivityTypes();
     RegisterPerformanceTypes();
