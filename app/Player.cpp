@@ -174,8 +174,6 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
-  // A run with a frame limit is a script: the services answer on its clock, not the machine's.
-  if (options.frames) ServicesOnGameClock::Install(engine);
   for (const auto& change : options.network)
     engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {
@@ -200,6 +198,9 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::Error("convoy: a screenshot needs a window");
     return 1;
   }
+  // A run with a frame limit, and a headless autoplay, is a script: the services answer on its
+  // clock, not the machine's.
+  if (options.frames || (autoplay && !desktop)) ServicesOnGameClock::Install(engine);
   engine::FramePacer pacer;
   MobileToastView::Create();
   AdPanelView::Create();
@@ -213,8 +214,8 @@ int RunPlayer(const PlayerOptions& options) {
   while (!engine.quitRequested() && !stopRequested &&
          (!options.frames || frame < *options.frames) && !(autoplay && autoplay->finished())) {
     if (desktop) desktop->PollEvents();
-    if (autoplay) autoplay->BeforeFrame();
     double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
+    if (autoplay) autoplay->BeforeFrame(delta);
     clock->Advance(delta);
     engine.Step(delta);
     ++frame;

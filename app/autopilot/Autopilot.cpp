@@ -98,13 +98,14 @@ Autopilot::Autopilot(Options options, Report report, std::unique_ptr<Driver> dri
 
 Autopilot::~Autopilot() = default;
 
-// The run's own clock: it goes on while the game is paused or sent to the background.
-double Autopilot::Now() const { return engine::Time::RealtimeSinceStartup(); }
+double Autopilot::Now() const { return clock_; }
 
-void Autopilot::BeforeFrame() {
+void Autopilot::BeforeFrame(double delta) {
   if (finished_) return;
+  clock_ += delta;
   Watch();
-  if (CloseAdvert()) return;
+  CheckStuck();
+  if (finished_ || CloseAdvert()) return;
   if (Shown(Named("RetryBtn"))) { // the no-internet popup: try again now and then
     TapNamed("RetryBtn");
     return;
@@ -114,7 +115,6 @@ void Autopilot::BeforeFrame() {
   if (scene_ == "MainMenu") Menu();
   if (scene_ == "FreeModeSelction") Yard();
   if (scene_ == "GamePlay" || scene_ == "FreeMode") Level();
-  CheckStuck();
 }
 
 // The events a person watching would notice.
@@ -367,8 +367,10 @@ void Autopilot::LevelComplete() {
 
 void Autopilot::CheckStuck() {
   if (finished_ || Now() - lastProgress_ < kStuckSeconds) return;
-  Finish(fmt::format("stuck in {} on the way to {} for {:.0f} s; showing {}", scene_,
-                     Describe(CurrentGoal()), kStuckSeconds, ShownPanels()));
+  const bool advert = sdk::applovin::Service().Shown() || sdk::admob::Service().Shown();
+  Finish(fmt::format("stuck in {} on the way to {} for {:.0f} s; showing {}{}", scene_,
+                     Describe(CurrentGoal()), kStuckSeconds, ShownPanels(),
+                     advert ? ", an advert" : ""));
 }
 
 void Autopilot::Finish(std::string stuck) {

@@ -30,8 +30,9 @@ public:
   Autopilot(Options options, Report report, std::unique_ptr<Driver> driver = nullptr);
   ~Autopilot();
 
-  // Reads the screen the last frame left and queues the input for the next one.
-  void BeforeFrame();
+  // Reads the screen the last frame left and queues the input for the next one, a frame of
+  // `delta` seconds.
+  void BeforeFrame(double delta);
 
   bool finished() const { return finished_; }
   bool succeeded() const { return finished_ && stuck_.empty(); }
@@ -65,6 +66,8 @@ private:
   const Goal& CurrentGoal();
   std::string Describe(const Goal& goal) const;
   std::string ShownPanels() const;
+  // The run's own clock, from the frames it was given: it goes on while the game holds its
+  // clocks (paused, or waiting for the internet).
   double Now() const;
 
   Options options_;
@@ -77,6 +80,7 @@ private:
   std::string stuck_;
   std::string scene_;
   int sceneHandle_ = 0;
+  double clock_ = 0;
   double lastTap_ = -1e9;
   double lastProgress_ = 0;
   bool levelStarted_ = false;

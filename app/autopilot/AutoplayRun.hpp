@@ -10,7 +10,7 @@ class AutoplayRun {
 public:
   explicit AutoplayRun(Autopilot::Options options, std::unique_ptr<Driver> driver = nullptr);
 
-  void BeforeFrame() { autopilot_.BeforeFrame(); }
+  void BeforeFrame(double delta) { autopilot_.BeforeFrame(delta); }
   bool finished() const { return autopilot_.finished(); }
   // A line of the run's own (the progress saved), among the autopilot's.
   static void Say(const std::string& line);

@@ -268,11 +268,12 @@ TEST_F(Autoplay, RunsKilledAtRandomMomentsNeverLoseSavedLevelsOrDoubleCredits) {
   std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
   Progress before;
   int kills = 0;
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const bool kill = kills < 50;
+  constexpr int kKills = 50;
+  for (int attempt = 0; attempt < 4 * kKills; ++attempt) {
+    const bool kill = kills < kKills;
     const PlayerRun run =
         Play({"--seed", std::to_string(attempt)},
-             kill ? std::optional<int>(std::uniform_int_distribution<int>(1, 30)(random))
+             kill ? std::optional<int>(std::uniform_int_distribution<int>(1, 20)(random))
                   : std::nullopt);
     kills += run.killed;
     const Progress after = StoredProgress();
@@ -282,12 +283,11 @@ TEST_F(Autoplay, RunsKilledAtRandomMomentsNeverLoseSavedLevelsOrDoubleCredits) {
     ASSERT_GE(after.coins, before.coins) << "run " << attempt;
     ASSERT_LE(after.coins, before.coins + run.CoinsCredited()) << "run " << attempt;
     before = after;
-    if (!run.killed) {
-      ASSERT_EQ(run.exitCode, 0) << run.Tail();
-      break;
-    }
+    if (run.killed) continue;
+    ASSERT_EQ(run.exitCode, 0) << run.Tail();
+    if (!kill) break;
   }
-  EXPECT_GE(kills, 50);
+  EXPECT_GE(kills, kKills);
   EXPECT_EQ(before.completed, AllLevels());
 }
 
@@ -296,6 +296,8 @@ struct FaultCase {
   std::vector<std::string> arguments;
   bool completes;
   bool fills = true; // whether any full-screen advert is shown on the way
+
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ServiceFault : public Autoplay, public ::testing::WithParamInterface<FaultCase> {};
