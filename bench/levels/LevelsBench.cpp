@@ -32,7 +32,7 @@ void LevelFrame(benchmark::State& state, GameModes mode, int level, int finished
       return;
     }
   }
-  GamePlaySceneWorld::MoveTo({0, 1, -90}); // open ground behind the spawn points
+  GamePlaySceneWorld::MoveTo({0, 1, -103}); // open ground south of every level's fence
   GamePlaySceneWorld::Script().Hold("Throttle", 1e9);
   GamePlaySceneWorld::Script().Hold("Right", 1e9);
   world.RunSeconds(3);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -29,6 +30,12 @@ GameData::GameData()
     : m_Modes{ModesData(GameModes::Career, true, DefaultLevels()),
               ModesData(GameModes::Snow, true, DefaultLevels()),
               ModesData(GameModes::Free, false, DefaultLevels())} {}
+
+int GameData::SaturatingSum(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 ModesData* GameData::GetMode(GameModes mode) { return FindMode(m_Modes, mode); }
 const ModesData* GameData::GetMode(GameModes mode) const { return FindMode(m_Modes, mode); }

@@ -49,6 +49,12 @@ public:
   // Advances to the next task, or to the next level (after the last one back to the first).
   void SelectNextLevel();
 
+  // Adds to Coins, stopping at the largest int: a balance near the top must not wrap negative
+  // and be saved so.
+  void AddCoins(int coins) { Coins = SaturatingSum(Coins, coins); }
+  // a + b, held to the range of int.
+  static int SaturatingSum(int a, int b);
+
   int Coins = 0;
   GameModes SelectedMode = GameModes::Career;
   std::vector<ModesData> m_Modes;

@@ -77,7 +77,7 @@ void FakeCoinsReward::RewardCoins() {
       [offer = engine::Ref<FakeCoinsReward>(this), tapped = rewardCoins] {
         engine::Log::Info("GetReward");
         const FakeCoinsReward* alive = offer.Get();
-        GameData::Instance().Coins += alive ? alive->rewardCoins : tapped;
+        GameData::Instance().AddCoins(alive ? alive->rewardCoins : tapped);
         GameData::Save();
         if (MainMenuHandler* menu = MainMenuHandler::Instance()) menu->UpdateCoinsUI();
       },

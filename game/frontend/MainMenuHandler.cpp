@@ -155,7 +155,7 @@ void MainMenuHandler::GetMoreCoins() {
   Adverts().HideMREC();
   Adverts().ShowRewarded(
       [menu = engine::Ref<MainMenuHandler>(this)] {
-        Data().Coins += kCoinsForAdvert;
+        Data().AddCoins(kCoinsForAdvert);
         GameData::Save();
         if (MainMenuHandler* alive = menu.Get()) {
           alive->UpdateCoinsUI();

@@ -132,7 +132,18 @@ void GamePlayHandler::ParkVehicleOnTarget(engine::Ref<engine::Transform> target)
   SetVehicleKinematic(true);
   CarController* vehicle = ActiveVehicle();
   if (!vehicle) return;
-  StartRoutine(SmoothTargetPosition(&vehicle->transform(), target));
+  std::erase_if(glides_, [](const Glide& glide) { return !glide.routine.IsRunning(); });
+  engine::Ref<engine::Transform> moved = &vehicle->transform();
+  glides_.push_back({StartRoutine(SmoothTargetPosition(moved, target)), moved, target});
+}
+
+void GamePlayHandler::EndGlides() {
+  for (Glide& glide : glides_) {
+    if (!glide.routine.IsRunning()) continue;
+    StopRoutine(glide.routine);
+    if (glide.vehicle && glide.target) GlideStep(*glide.vehicle, *glide.target, 1);
+  }
+  glides_.clear();
 }
 
 // A paused frame moves nothing, or a glide under way would keep creeping on by its last share.

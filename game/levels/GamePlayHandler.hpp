@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/render/Light.hpp"
 #include "game/foundation/SingletonX.hpp"
@@ -45,6 +46,10 @@ public:
   void SetActive_VehicleCam(bool value);
   // Freezes the active vehicle without controls and glides it onto `target` in 0.8 s of game time.
   void ParkVehicleOnTarget(engine::Ref<engine::Transform> target);
+  // Puts every vehicle still gliding onto its target at once and ends the glide. A step that
+  // turns or places the vehicle calls it first: a pause holds a glide up but not the fade that
+  // brings the step, and the glide must not pull the vehicle away once time runs again.
+  void EndGlides();
   void StopVehicleForCuStScene();
   void UnfreezeVehicleAndControls();
   void SetupSnowEffects();
@@ -69,6 +74,12 @@ private:
   void SetupEnvironment();
   engine::Routine SmoothTargetPosition(engine::Ref<engine::Transform> vehicle,
                                        engine::Ref<engine::Transform> target);
+
+  struct Glide {
+    engine::RoutineHandle routine;
+    engine::Ref<engine::Transform> vehicle, target;
+  };
+  std::vector<Glide> glides_; // the glides started, until they are ended
 
   engine::Ref<engine::GameObject> SnowParticle;
   engine::Ref<engine::GameObject> EnvGp;

@@ -102,6 +102,7 @@ void PrisonerTrigger::DelayOnAction() {
       otherCollider ? otherCollider->gameObject().GetComponent<VehicleRefers>() : nullptr;
   if (missingPrisoners_.Check(refers && refers->Prisoners, *this))
     refers->Prisoners->SetActive(true);
+  Gameplay()->EndGlides();
   HideCommonObjects();
   TurnAbout();
   SwapMarkers();

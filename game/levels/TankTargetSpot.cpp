@@ -29,6 +29,7 @@ void TankTargetSpot::OnTriggerStay(engine::Collider& other) {
 
 void TankTargetSpot::FiringStep(engine::Ref<VehicleRefers> refers) {
   GamePlayHandler& handler = *Gameplay();
+  handler.EndGlides();
   auto* body = refers->gameObject().GetComponent<engine::Rigidbody>();
   if (missingBody_.Check(body != nullptr, *this)) body->SetIsKinematic(true);
   engine::Ref<engine::Transform> spot = handler.CurrentLevel->TankSpot;

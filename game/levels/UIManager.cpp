@@ -49,6 +49,22 @@ bool InFreeModeScene() {
   return handler && handler->Modeselction == GamePlayHandler::ModeType::FreeMode;
 }
 
+// The popup's routine stops when the object it runs on is hidden (a job skipped with the Home
+// key hides its zone): the panel then goes with it rather than staying up for the rest of the
+// level.
+class PanelHider {
+public:
+  explicit PanelHider(engine::Ref<engine::GameObject> panel) : panel_(std::move(panel)) {}
+  PanelHider(const PanelHider&) = delete;
+  PanelHider& operator=(const PanelHider&) = delete;
+  ~PanelHider() {
+    if (panel_) panel_->SetActive(false);
+  }
+
+private:
+  engine::Ref<engine::GameObject> panel_;
+};
+
 } // namespace
 
 void UIManager::Start() {
@@ -80,7 +96,7 @@ void UIManager::OpenCompletePanel() {
     CompleteCoinsText->text = std::to_string(CollectedCoins);
   }
   GameData& data = GameData::Instance();
-  data.Coins += CollectedCoins;
+  data.AddCoins(CollectedCoins);
   bool modeCompleted = false;
   data.ActiveLevelCompleted(modeCompleted);
   GameData::Save();
@@ -114,8 +130,10 @@ void UIManager::DoubleRewardOnClick() {
 
 void UIManager::CreditDoubleReward() {
   if (DoubleRewardButton) DoubleRewardButton->SetActive(false);
-  if (CompleteCoinsText) CompleteCoinsText->text = std::to_string(2 * CollectedCoins);
-  GameData::Instance().Coins += CollectedCoins;
+  if (CompleteCoinsText)
+    CompleteCoinsText->text =
+        std::to_string(GameData::SaturatingSum(CollectedCoins, CollectedCoins));
+  GameData::Instance().AddCoins(CollectedCoins);
   GameData::Save();
 }
 
@@ -219,6 +237,7 @@ engine::Routine UIManager::LoadingAdPopupCoroutine(std::function<void()> callbac
   engine::Ref<engine::Image> fill = LoadingAdFillImage;
   missingPopup_.Check(panel && fill, *this);
   if (panel) panel->SetActive(true);
+  const PanelHider cutOff{panel};
   float i = 0;
   while (i < 1) {
     i += engine::Time::UnscaledDeltaTime() * 0.5f;

@@ -5,6 +5,7 @@
 #include "game/frontend/MainMenuHandler.hpp"
 #include "tests/game/frontend/FrontendTestSupport.hpp"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,34 @@ TEST_F(MainMenu, MoreCoinsRewardAddsFiveHundredAndClosesThePanel) {
   EXPECT_EQ(menu.CoinsText->text, "520");
   EXPECT_FALSE(Shown("MoreCoinsPanel"));
 }
+
+struct MenuCreditCase {
+  const char* name;
+  std::vector<const char*> taps; // to the rewarded advert
+};
+
+void PrintTo(const MenuCreditCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuCredit : public MainMenu, public ::testing::WithParamInterface<MenuCreditCase> {};
+
+// Past the largest int the balance would wrap negative, show so and be saved so.
+TEST_P(MenuCredit, StopsAtTheLargestIntOnScreenAndInTheRecord) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  Record().Coins = kTop - 10;
+  MainMenuHandler& menu = Open();
+  for (const char* button : GetParam().taps)
+    Tap(button);
+  adverts->GrantReward();
+  EXPECT_EQ(menu.CoinsText->text, "2147483647");
+  GameData::ResetForTests();
+  EXPECT_EQ(Record().Coins, kTop) << "saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewards, MenuCredit,
+    ::testing::Values(MenuCreditCase{"CoinOffer", {"CoinOffer"}},
+                      MenuCreditCase{"MoreCoins", {"MoreCoinsButton", "GetMoreCoinsButton"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, VideoUnlocksOfLevelsAndModeRecordsAreSaved) {
   MainMenuHandler& menu = Open();

@@ -17,6 +17,27 @@ class Controller : public ::testing::Test {
 protected:
   GamePlaySceneWorld world;
   engine::ScopedLogCapture log;
+
+  // Career level 1 replaced by two jobs of a Green jeep, "Job1" at the origin with a parking
+  // zone 20 m ahead that ends it behind the advert popup, and "Job2" 10 m to the side.
+  void PlayTwoJobs() {
+    world.engine().assets().AddTemplateText("Levels/Career/Level1", R"({"object": {
+      "id": 1, "name": "TestLevel", "components": [{"type": "LevelProperties", "fields": {
+        "Jobs": [{"ref": 10, "component": "VehicleJobs"}, {"ref": 30, "component": "VehicleJobs"}],
+        "CommonObjects": {"ref": 2}}}],
+      "children": [{"id": 2, "name": "CommonObjects"},
+        {"id": 10, "name": "Job1", "active": false, "components": [{"type": "VehicleJobs",
+          "fields": {"SpawnPoint": {"ref": 11}, "Tasks": [{"ParkingPt": {"ref": 12}}], "VehicleType": 0}}],
+          "children": [{"id": 11, "name": "SpawnPoint1", "position": [0, 0.55, 0]},
+            {"id": 12, "name": "Zone", "position": [0, 0, 20], "components": [
+              {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 8], "center": [0, 1.5, 0]}},
+              {"type": "VehicleParkTrigger", "fields": {"Parent": {"ref": 13}, "showInterstitial": true}}],
+              "children": [{"id": 13, "name": "Marker"}]}]},
+        {"id": 30, "name": "Job2", "active": false, "components": [{"type": "VehicleJobs",
+          "fields": {"SpawnPoint": {"ref": 31}, "Tasks": [{"ParkingPt": {"ref": 31}}], "VehicleType": 0}}],
+          "children": [{"id": 31, "name": "SpawnPoint2", "position": [10, 0.55, 0]}]}]}})");
+    world.Play(GameModes::Career, 1);
+  }
 };
 
 struct SeasonCase {
@@ -39,6 +60,30 @@ TEST_P(Season, LightAndEnvironmentFollowTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Modes, Season,
                          ::testing::Values(SeasonCase{GameModes::Career, 1.5f, "Ground_Summer"},
                                            SeasonCase{GameModes::Snow, 0.75f, "Ground_Winter"}));
+
+struct FreeSeasonCase {
+  int vehicle; // the yard's stored vehicle index
+  const char* ground;
+  bool snow;
+};
+
+void PrintTo(const FreeSeasonCase& c, std::ostream* os) { *os << "vehicle " << c.vehicle; }
+
+class FreeSeason : public Controller, public ::testing::WithParamInterface<FreeSeasonCase> {};
+
+// In the free-mode scene the yard's vehicle index decides the season: from the sixth on, winter.
+TEST_P(FreeSeason, TheYardsVehicleIndexPicksTheSeason) {
+  engine::Prefs::SetInt("VehicleselCount", GetParam().vehicle);
+  GameData::Instance().SelectedMode = GameModes::Free;
+  engine::SceneManager::LoadScene("FreeMode");
+  world.Frame();
+  EXPECT_EQ(engine::Material::Load("EnvGround")->mainTexture()->name(), GetParam().ground);
+  EXPECT_EQ(world.Shown("SnowParticle"), GetParam().snow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, FreeSeason,
+                         ::testing::Values(FreeSeasonCase{4, "Ground_Summer", false},
+                                           FreeSeasonCase{5, "Ground_Winter", true}));
 
 TEST_F(Controller, ASnowModeSceneCarriesTheSnowAndEveryJobTheMinimapOnTheVehicle) {
   world.PatchScene("GamePlayHandler", [](engine::Json& f) { f["Modeselction"] = 1; });
@@ -82,6 +127,31 @@ TEST_F(Controller, TheHomeKeySkipsTheJobAndLeavesItsVehicleStanding) {
   EXPECT_EQ(world.Level().JobIndex(), 1);
   EXPECT_TRUE(first->gameObject().activeSelf());
   EXPECT_NE(world.Vehicle(), first);
+}
+
+TEST_F(Controller, TheNextJobHidesTheFinishedOne) {
+  PlayTwoJobs();
+  world.Script().PressKey(engine::KeyCode::Home);
+  world.Frames(2);
+  ASSERT_EQ(world.Level().JobIndex(), 1);
+  EXPECT_FALSE(world.Find("Job1").activeSelf());
+  EXPECT_FALSE(world.Shown("Zone")); // its zone no longer waits for a vehicle
+  EXPECT_TRUE(world.Find("Job2").activeSelf());
+}
+
+// The popup runs on the zone, and the skip hides the zone's job before the popup is through.
+TEST_F(Controller, TheHomeKeyDuringTheJobsAdvertPopupTakesThePopupAway) {
+  PlayTwoJobs();
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::Shown("LoadingAdPopopPanel"); }, 6));
+  world.RunSeconds(0.5);
+  world.Script().PressKey(engine::KeyCode::Home);
+  world.Frames(2);
+  ASSERT_EQ(world.Level().JobIndex(), 1);
+  EXPECT_FALSE(world.Shown("LoadingAdPopopPanel"));
+  world.RunSeconds(3);
+  EXPECT_FALSE(world.Shown("LoadingAdPopopPanel"));
+  EXPECT_EQ(world.Level().JobIndex(), 1); // the cut-off popup ends nothing
 }
 
 TEST_F(Controller, TheObjectiveShowsOnceAndTheCompletePanelOpensOnce) {

@@ -1,8 +1,8 @@
 #pragma once
-// The real "GamePlay" scene from assets/, played headless by scripted touches: the progress
-// record picks the mode and level, the advert facade and the analytics are recorders, the
-// rating prompt is the run's own (with the review service answering when the test pumps it),
-// and the run-long input record starts at zero.
+// The real "GamePlay" scene from assets/ (or its free-mode copy), played headless by scripted
+// touches: the progress record picks the mode and level, the advert facade and the analytics are
+// recorders, the rating prompt is the run's own (with the review service answering when the test
+// pumps it), and the run-long input record starts at zero.
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Fields.hpp"
 #include "engine/core/GameObject.hpp"
@@ -17,6 +17,7 @@
 #include "game/levels/GamePlayHandler.hpp"
 #include "game/levels/LevelProperties.hpp"
 #include "game/levels/LevelServices.hpp"
+#include "game/levels/PathDrawer.hpp"
 #include "game/levels/RegisterLevelTypes.hpp"
 #include "game/levels/UIManager.hpp"
 #include "game/monetization/rating/LevelRatingPrompt.hpp"
@@ -24,11 +25,13 @@
 #include "game/vehicles/MobileControls.hpp"
 #include "sdk/ResetAll.hpp"
 #include "sdk/review/ReviewService.hpp"
+#include "tests/support/RouteDriver.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <fmt/format.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,14 @@ public:
     data.SelectedMode = mode;
     data.ActiveMode()->SelectedLevel = level;
     engine::SceneManager::LoadScene("GamePlay");
+    Frame();
+  }
+
+  // Loads "FreeMode" for the free level of the yard's vehicle `index` (counted from 0).
+  void PlayFree(int index) {
+    engine::Prefs::SetInt("VehicleselCount", index);
+    GameData::Instance().SelectedMode = GameModes::Free;
+    engine::SceneManager::LoadScene("FreeMode");
     Frame();
   }
 
@@ -141,24 +152,37 @@ public:
     return Find("ControlsCanvas").GetComponent<engine::Canvas>()->enabled();
   }
 
-  // Holds the throttle until `done` (then lets go) or `seconds` pass; whether `done` held.
+  // How the pedals and the steering are worked.
+  enum class Driving {
+    Route,    // the route driver follows the guide line
+    Throttle, // the throttle is held whenever the pedals are there, nothing else
+  };
+
+  // Drives along the guide line until `done` (then lets go) or `seconds` pass; whether `done`
+  // held.
   bool DriveUntil(const std::function<bool()>& done, double seconds) {
-    Script().TouchDown(0, Centre("Throttle"));
-    bool reached = RunUntil(done, seconds);
-    Script().TouchUp(0);
+    bool reached = RunUntil(
+        [&] {
+          if (done()) return true;
+          Steer(Driving::Route);
+          return false;
+        },
+        seconds);
+    Driver().Release();
     Frame();
     return reached;
   }
 
-  // Plays the loaded level as a player would: starts from the objective panel, holds the
-  // throttle whenever the pedals are there (every goal of a job lies ahead of its vehicle or,
-  // after a pickup, ahead of its turned vehicle) and shoots once the tank stands at its spot.
-  // Whether the complete panel opened within `seconds`.
-  bool PlayThrough(double seconds) { return PlayUntil(CompletePanelOpen, seconds); }
+  // Plays the loaded level as a player would: starts from the objective panel, drives whenever
+  // the pedals are there and shoots once the tank stands at its spot. Whether the complete
+  // panel opened within `seconds`.
+  bool PlayThrough(double seconds, Driving driving = Driving::Route) {
+    return PlayUntil(CompletePanelOpen, seconds, driving);
+  }
 
   // Plays as PlayThrough does until `done`; whether it came within `seconds`.
-  bool PlayUntil(const std::function<bool()>& until, double seconds) {
-    bool pressed = false;
+  bool PlayUntil(const std::function<bool()>& until, double seconds,
+                 Driving driving = Driving::Route) {
     bool shot = false;
     bool done = RunUntil(
         [&] {
@@ -168,19 +192,30 @@ public:
             Script().Tap("Shoot");
             shot = true;
           }
-          bool drive = ControlsOn() && Shown("ControlsPanel");
-          if (drive != pressed) {
-            if (drive)
-              Script().TouchDown(0, Centre("Throttle"));
-            else
-              Script().TouchUp(0);
-            pressed = drive;
-          }
+          Steer(driving);
           return false;
         },
         seconds);
-    if (pressed) Script().TouchUp(0);
+    Driver().Release();
     return done;
+  }
+
+  // The guide line's corners as drawn, from the vehicle to its goal.
+  static std::vector<engine::Vector3> GuideLine() {
+    std::vector<engine::Vector3> corners;
+    if (!PathDrawer::instance) return corners;
+    engine::Ref<engine::LineRenderer> line =
+        PathDrawer::instance->GetComponent<engine::LineRenderer>();
+    for (int i = 0; line && i < line->positionCount(); ++i)
+      corners.push_back(line->GetPosition(i));
+    return corners;
+  }
+
+  RouteDriver& Driver() {
+    if (!driver_)
+      driver_.emplace(Script(), RouteDriver::Controls{Centre("Throttle"), Centre("Reverse"),
+                                                      Centre("Right"), Centre("Left")});
+    return *driver_;
   }
 
   static engine::Vector2 Centre(const char* name) {
@@ -193,4 +228,15 @@ public:
   int careerLevelsToPlay = LevelServices::kDefaultLevelsToPlay; // the remote settings
   int snowLevelsToPlay = LevelServices::kDefaultLevelsToPlay;
   bool particles = true; // the device profile's particle switch
+
+private:
+  // One frame's pedals and steering, when the vehicle is there and its pedals are shown.
+  void Steer(Driving driving) {
+    CarController* vehicle = Vehicle();
+    if (!vehicle || !ControlsOn() || !Shown("ControlsPanel")) return Driver().Release();
+    if (driving == Driving::Route) return Driver().Drive(*vehicle, GuideLine(), kFrame);
+    Driver().HoldThrottle();
+  }
+
+  std::optional<RouteDriver> driver_;
 };

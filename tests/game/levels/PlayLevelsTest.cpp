@@ -141,7 +141,7 @@ TEST_F(PlayLevels, TankLevelEndsWithTheShot) {
   ASSERT_TRUE(world.RunUntil([] { return !GamePlaySceneWorld::Shown("CutScene"); }, 3));
   EXPECT_TRUE(world.ControlsOn());
   EXPECT_FALSE(world.Shown("CutSceneProp"));
-  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 30));
+  ASSERT_TRUE(world.DriveUntil([&] { return Parking(); }, 45));
   ASSERT_TRUE(world.RunUntil([&] { return world.Level().JobIndex() == 1; }, 5));
 
   ASSERT_TRUE(world.DriveUntil([] { return GamePlaySceneWorld::Shown("FadeImage"); }, 40));
@@ -160,28 +160,58 @@ TEST_F(PlayLevels, TankLevelEndsWithTheShot) {
 }
 
 struct LevelCase {
+  const char* name;
   GameModes mode;
-  int level;
+  int level;     // counted from 1
+  double budget; // s of game time the route driver may take
 };
+
+void Load(GamePlaySceneWorld& world, const LevelCase& c) {
+  if (c.mode == GameModes::Free)
+    world.PlayFree(c.level - 1);
+  else
+    world.Play(c.mode, c.level);
+}
+
+const LevelCase kLevels[] = {
+    {"Career1", GameModes::Career, 1, 30},  {"Career2", GameModes::Career, 2, 75},
+    {"Career3", GameModes::Career, 3, 70},  {"Career4", GameModes::Career, 4, 75},
+    {"Career5", GameModes::Career, 5, 110}, {"Snow1", GameModes::Snow, 1, 30},
+    {"Snow2", GameModes::Snow, 2, 65},      {"Snow3", GameModes::Snow, 3, 85},
+    {"Snow4", GameModes::Snow, 4, 100},     {"Snow5", GameModes::Snow, 5, 110},
+    {"Free1", GameModes::Free, 1, 45},      {"Free2", GameModes::Free, 2, 45},
+    {"Free3", GameModes::Free, 3, 40},      {"Free4", GameModes::Free, 4, 35},
+    {"Free5", GameModes::Free, 5, 45},      {"Free6", GameModes::Free, 6, 40}};
 
 class EveryLevel : public PlayLevels, public ::testing::WithParamInterface<LevelCase> {};
 
-// The data check's last word: each level as authored plays from its first job to its end.
-TEST_P(EveryLevel, PlaysToTheCompletePanel) {
-  world.Play(GetParam().mode, GetParam().level);
-  EXPECT_TRUE(world.PlayThrough(180));
+// The data check's last word: each level as authored plays from its first job to its end, by a
+// driver who follows the guide line, within the level's time.
+TEST_P(EveryLevel, TheRouteDriverPlaysItToTheCompletePanelInTime) {
+  Load(world, GetParam());
+  const double start = engine::Time::GameTime();
+  EXPECT_TRUE(world.PlayThrough(GetParam().budget));
+  fmt::print("{}: {:.1f} s\n", GetParam().name, engine::Time::GameTime() - start);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, EveryLevel,
-    ::testing::Values(LevelCase{GameModes::Career, 1}, LevelCase{GameModes::Career, 2},
-                      LevelCase{GameModes::Career, 3}, LevelCase{GameModes::Career, 4},
-                      LevelCase{GameModes::Career, 5}, LevelCase{GameModes::Snow, 1},
-                      LevelCase{GameModes::Snow, 2}, LevelCase{GameModes::Snow, 3},
-                      LevelCase{GameModes::Snow, 4}, LevelCase{GameModes::Snow, 5}),
-    [](const auto& info) {
-      return fmt::format("{}{}", info.param.mode == GameModes::Career ? "Career" : "Snow",
-                         info.param.level);
-    });
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The levels ask for steering and braking: with the throttle held and nothing else, a run into
+// the scenery ends most of the Career and Snow levels short of their end, even given twice the
+// route driver's time.
+TEST(ThrottleOnly, FailsMostOfTheModesLevels) {
+  int failed = 0;
+  for (const LevelCase& c : kLevels) {
+    if (c.mode == GameModes::Free) continue;
+    GamePlaySceneWorld attempt;
+    Load(attempt, c);
+    if (!attempt.PlayThrough(2 * c.budget, GamePlaySceneWorld::Driving::Throttle))
+      ++failed;
+    else
+      fmt::print("{} finished on the throttle alone\n", c.name);
+  }
+  EXPECT_GE(failed, 8);
+}
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -247,6 +248,44 @@ TEST_F(Results, AnEarnedDoubleRewardCreditsTheCoinsOnceMore) {
   EXPECT_EQ(GameData::Instance().Coins, 1000);
   EXPECT_THAT(Stored(), testing::HasSubstr("\"Coins\":1000"));
 }
+
+struct CreditCase {
+  const char* name;
+  int balance, collected;
+  int credited, doubled; // the balance after the level, and after the double reward
+  const char* doubledText;
+};
+
+void PrintTo(const CreditCase& c, std::ostream* os) { *os << c.name; }
+
+class Credit : public Results, public ::testing::WithParamInterface<CreditCase> {};
+
+// The level's coins and the double reward add to the stored balance, up to the largest int:
+// past it the balance would wrap negative and be saved so.
+TEST_P(Credit, AddsToTheStoredBalanceUpToTheLargestInt) {
+  const CreditCase& c = GetParam();
+  GameData::Instance().Coins = c.balance;
+  Complete(GameModes::Career, 1, c.collected);
+  EXPECT_EQ(GameData::Instance().Coins, c.credited);
+  EXPECT_THAT(Stored(), testing::HasSubstr(fmt::format("\"Coins\":{},", c.credited)));
+  Tap("DoubleReward");
+  ASSERT_EQ(world->rewards.size(), 1u);
+  world->rewards[0]();
+  EXPECT_EQ(world->Find("CompleteCoins").GetComponent<engine::Text>()->text, c.doubledText);
+  EXPECT_EQ(GameData::Instance().Coins, c.doubled);
+  EXPECT_THAT(Stored(), testing::HasSubstr(fmt::format("\"Coins\":{},", c.doubled)));
+}
+
+constexpr int kTop = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(Coins, Credit,
+                         ::testing::Values(CreditCase{"ToABalance", 1234, 500, 1734, 2234, "1000"},
+                                           CreditCase{"NearTheTop", kTop - 700, 500, kTop - 200,
+                                                      kTop, "1000"},
+                                           CreditCase{"AtTheTop", kTop, 500, kTop, kTop, "1000"},
+                                           CreditCase{"OfAHugeCollection", 0, kTop / 2 + 1,
+                                                      kTop / 2 + 1, kTop, "2147483647"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Results, ARewardThatArrivesAfterTheLevelWasLeftCreditsNothingAndBreaksNothing) {
   Complete(GameModes::Career, 1, 500);

@@ -105,6 +105,60 @@ TEST_F(Triggers, WithTheAdvertPopupTheJobEndsOnceTwoSecondsLaterEvenWhilePaused)
   engine::Time::SetTimeScale(1);
 }
 
+// A pickup whose glide target stands 2 m on and faces right, and a firing spot whose glide
+// target is 40 m short of the firing position.
+const std::string kPrisonerGlide = R"(, {"name": "Pickup", "position": [0, 0, 20], "components": [
+    {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 8], "center": [0, 1.5, 0]}},
+    {"type": "PrisonerTrigger", "fields": {"ParkingSpot": {"ref": 20}, "target": {"ref": 21}}}],
+  "children": [{"id": 20, "name": "DropOff", "active": false},
+               {"id": 21, "name": "GlideTarget", "position": [0, 0.65, 2], "rotation": [0, 90, 0]}]})";
+const std::string kFiringGlide =
+    R"(, {"name": "TankTargetSpot", "position": [0, 0, 20], "components": [
+    {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 8], "center": [0, 1.5, 0]}},
+    {"type": "TankTargetSpot", "fields": {"target": {"ref": 21}}}],
+  "children": [{"id": 21, "name": "GlideTarget", "position": [0, 0.55, 0]}]})";
+
+struct GlideCase {
+  const char* name;
+  std::string objects;
+  const char* vehicleType;
+  bool paused; // from the glide's fourth frame until well after the fade's step
+  Vector3 position;
+  float heading; // degrees
+};
+
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
+
+class PausedGlide : public Triggers, public ::testing::WithParamInterface<GlideCase> {};
+
+// The fade counts unscaled time, so a pause can bring its step while the glide stands: once time
+// runs again the glide must not pull the vehicle off where the step put it.
+TEST_P(PausedGlide, EndsWhereTheFadesStepPutsTheVehicle) {
+  const GlideCase& c = GetParam();
+  world.PlayOneJob(c.objects, c.vehicleType);
+  GamePlaySceneWorld::MoveTo({0, 0.65f, 20});
+  world.Frames(4); // in, and gliding
+  ASSERT_TRUE(world.Vehicle()->rigid->isKinematic());
+  if (c.paused) world.Screens().PauseGame();
+  world.RunSeconds(1.5);
+  if (c.paused) world.Screens().ResumeGame();
+  world.RunSeconds(2);
+  const engine::Transform& vehicle = world.Vehicle()->transform();
+  EXPECT_NEAR(vehicle.position().x, c.position.x, 0.1f);
+  EXPECT_NEAR(vehicle.position().z, c.position.z, 0.1f);
+  const float heading = engine::Vec::SignedAngle({0, 0, 1}, vehicle.forward(), {0, 1, 0});
+  EXPECT_NEAR(std::remainder(heading - c.heading, 360.0f), 0, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, PausedGlide,
+    ::testing::Values(
+        GlideCase{"PrisonerTruck", kPrisonerGlide, "5", false, {0, 0, 22}, -90}, // turned about
+        GlideCase{"PrisonerTruckPaused", kPrisonerGlide, "5", true, {0, 0, 22}, -90},
+        GlideCase{"Tank", kFiringGlide, "1", false, {0, 0, 60}, 0},
+        GlideCase{"TankPaused", kFiringGlide, "1", true, {0, 0, 60}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Triggers, ACheckpointSoundsAndHidesOnTheFirstVehicle) {
   world.PlayOneJob(R"(, {"name": "Checkpoint", "position": [0, 0, 20], "components": [
       {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 1], "center": [0, 1.5, 0]}},
@@ -137,15 +191,19 @@ TEST_F(Triggers, ABarrierLiftsWhileAVehicleIsUnderItAndComesDownWhenItLeaves) {
   EXPECT_NEAR(std::fmod(arm().z + 180, 360) - 180, 0, 0.1);
 }
 
+// A pack of coins at z 20, its effect hidden and its coins shown.
+constexpr const char* kCoinPack =
+    R"(, {"id": 20, "name": "CoinPack", "position": [0, 0, 20], "components": [
+      {"type": "CapsuleCollider", "fields": {"isTrigger": true, "radius": 2, "height": 4, "center": [0, 2, 0]}},
+      {"type": "CollectCoins", "fields": {"capsuleCollider": {"ref": 20, "component": "CapsuleCollider"},
+        "toActivate": {"ref": 21}, "toDeactivate": {"ref": 22}}}],
+    "children": [{"id": 21, "name": "Effect", "active": false}, {"id": 22, "name": "Coins"}]})";
+
 class CoinPack : public Triggers, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CoinPack, AddsFiveHundredOnceWithTheEffectOnlyWhenTheProfileSpawnsParticles) {
   world.particles = GetParam();
-  world.PlayOneJob(R"(, {"id": 20, "name": "CoinPack", "position": [0, 0, 20], "components": [
-      {"type": "CapsuleCollider", "fields": {"isTrigger": true, "radius": 2, "height": 4, "center": [0, 2, 0]}},
-      {"type": "CollectCoins", "fields": {"capsuleCollider": {"ref": 20, "component": "CapsuleCollider"},
-        "toActivate": {"ref": 21}, "toDeactivate": {"ref": 22}}}],
-    "children": [{"id": 21, "name": "Effect", "active": false}, {"id": 22, "name": "Coins"}]})");
+  world.PlayOneJob(kCoinPack);
   GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
   world.Frames(4);
   GamePlaySceneWorld::MoveTo({0, 0.55f, 0});
@@ -157,6 +215,45 @@ TEST_P(CoinPack, AddsFiveHundredOnceWithTheEffectOnlyWhenTheProfileSpawnsParticl
   EXPECT_EQ(world.Shown("Effect"), GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Profile, CoinPack, ::testing::Bool());
+
+// Every pack adds its 500 to what the level has collected so far.
+TEST_F(Triggers, EachCoinPackAddsToTheCoinsCollectedBefore) {
+  world.PlayOneJob(kCoinPack);
+  world.Screens().CollectedCoins = 1500;
+  GamePlaySceneWorld::MoveTo({0, 0.55f, 20});
+  world.Frames(4);
+  EXPECT_EQ(world.Screens().CollectedCoins, 2000);
+}
+
+// A crate that is no vehicle: a moving body without the tag, standing in a trigger at z 30.
+constexpr const char* kCrate = R"(, {"name": "Crate", "position": [0, 0, 30], "components": [
+    {"type": "Rigidbody", "fields": {"isKinematic": true}},
+    {"type": "BoxCollider", "fields": {"size": [1, 1, 1], "center": [0, 0.5, 0]}}]})";
+
+// Its contact starts the zone's glide of the vehicle, but only the vehicle's own colliders hold.
+TEST_F(Triggers, AnUntaggedBodyInTheZoneFillsNoBar) {
+  world.PlayOneJob(Zone(false) + kCrate);
+  world.RunSeconds(5);
+  EXPECT_EQ(Timer(), 0);
+  EXPECT_FALSE(BarShown());
+  EXPECT_FALSE(Ended());
+}
+
+// The first contact of any collider, tagged or not, glides the active vehicle onto the target;
+// only a tagged one makes the pickup.
+TEST_F(Triggers, AnUntaggedBodyAtThePrisonerPickupStartsTheGlideButNoPickup) {
+  world.PlayOneJob(R"(, {"name": "Pickup", "position": [0, 0, 30], "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [6, 3, 8], "center": [0, 1.5, 0]}},
+      {"type": "PrisonerTrigger", "fields": {"ParkingSpot": {"ref": 20}, "target": {"ref": 21}}}],
+    "children": [{"id": 20, "name": "DropOff", "active": false},
+                 {"id": 21, "name": "GlideTarget", "position": [10, 0.55, 0]}]})" +
+                   std::string(kCrate));
+  world.RunSeconds(1);
+  EXPECT_LT(engine::Vec::Distance(world.Vehicle()->transform().position(), {10, 0.55f, 30}), 1e-4f);
+  EXPECT_FALSE(world.ControlsOn());
+  world.RunSeconds(2);
+  EXPECT_FALSE(world.Shown("DropOff")) << "no pickup";
+}
 
 // Each shot press shows the hit and burns the second material of the target tank, again and
 // again.
