@@ -1,6 +1,5 @@
 #include "app/autopilot/Autopilot.hpp"
 
-#include "app/autopilot/GuideLineDriver.hpp"
 #include "engine/core/Display.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -16,6 +15,7 @@
 #include "game/levels/GamePlayHandler.hpp"
 #include "game/levels/LevelProperties.hpp"
 #include "game/levels/PathDrawer.hpp"
+#include "game/vehicles/CarController.hpp"
 #include "sdk/admob/MobileAds.hpp"
 #include "sdk/applovin/MaxSdk.hpp"
 #include "sdk/consent/ConsentService.hpp"
@@ -27,14 +27,11 @@
 namespace {
 
 constexpr double kSettle = 0.6;       // seconds between taps, for panels to open and tween in
-constexpr double kStuckSeconds = 300; // game time without progress that ends the run
+constexpr double kStuckSeconds = 300; // seconds without progress that ends the run
 constexpr double kShotWait = 8;       // seconds a shot is given to end the level
 constexpr int kMaxRetries = 3;        // failed attempts at one level before giving up
 constexpr float kJoystickReach = 100; // pixels of the walking stick's travel
-constexpr int kThrottleFinger = 8;    // fingers of their own, clear of scripted taps
-constexpr int kReverseFinger = 9;
-constexpr int kLeftFinger = 10;
-constexpr int kRightFinger = 11;
+constexpr int kFirstDriveFinger = 8;  // four fingers of their own, clear of scripted taps
 constexpr int kStickFinger = 12;
 
 engine::ScriptedInput& Script() { return engine::Input::Script(); }
@@ -85,10 +82,8 @@ bool Completed(GameModes mode, int level) {
 
 } // namespace
 
-Autopilot::Autopilot(Options options, Report report, std::unique_ptr<Driver> driver)
-    : options_(options), report_(std::move(report)),
-      driver_(driver ? std::move(driver) : std::make_unique<GuideLineDriver>()),
-      goal_(std::make_unique<Goal>()) {
+Autopilot::Autopilot(Options options, Report report)
+    : options_(options), report_(std::move(report)), goal_(std::make_unique<Goal>()) {
   // A person closes an advert by its button; a person in the EEA answers the consent form.
   sdk::applovin::Service().SetCloseMode(sdk::applovin::CloseMode::OnClose);
   sdk::admob::Service().SetCloseMode(sdk::admob::CloseMode::OnClose);
@@ -127,7 +122,8 @@ void Autopilot::Watch() {
     levelStarted_ = false;
     completeSeen_ = false;
     jobIndex_ = -1;
-    Drive(false);
+    if (driver_) driver_->Release();
+    driver_.reset(); // the touch controls went with the scene
     report_(fmt::format("scene loaded: {}", scene_));
   }
   const int consent = static_cast<int>(sdk::consent::Service().GetConsentStatus());
@@ -295,51 +291,37 @@ void Autopilot::Level() {
   Drive(driving);
 }
 
+// The route driver works the touch controls while they are up; otherwise every finger lets go.
 void Autopilot::Drive(bool on) {
-  Pedal pedal = Pedal::None;
-  Steer steer = Steer::None;
+  const double dt = Now() - lastDrive_;
+  lastDrive_ = Now();
   const PathDrawer* guide = PathDrawer::instance.Get();
-  if (on && guide && guide->thisPlayer) {
-    const engine::Transform& body = *guide->thisPlayer;
-    DriveView view;
-    view.position = body.position();
-    view.forward = body.forward();
-    if (const auto* rigid = body.gameObject().GetComponent<engine::Rigidbody>())
-      view.speed = glm::dot(rigid->velocity(), view.forward);
-    if (const auto* line = guide->gameObject().GetComponent<engine::LineRenderer>())
-      view.guide = line->positions();
-    const DriveCommand command = driver_->Drive(view);
-    pedal = command.pedal > 0.5f ? Pedal::Throttle
-                                 : (command.pedal < -0.5f ? Pedal::Reverse : Pedal::None);
-    steer =
-        command.steer > 0.3f ? Steer::Right : (command.steer < -0.3f ? Steer::Left : Steer::None);
-  }
-  if (pedal != pedal_) {
-    Press(kThrottleFinger, "Throttle", pedal == Pedal::Throttle);
-    Press(kReverseFinger, "Reverse", pedal == Pedal::Reverse);
-    pedal_ = pedal;
-  }
-  if (steer != steer_) {
-    Press(kLeftFinger, "Left", steer == Steer::Left);
-    Press(kRightFinger, "Right", steer == Steer::Right);
-    steer_ = steer;
-  }
-}
-
-// Holds or lifts one finger on a touch control; a control not on screen is not touched.
-void Autopilot::Press(int finger, const char* button, bool down) {
-  const unsigned bit = 1u << finger;
-  if (!down) {
-    if (held_ & bit) Script().TouchUp(finger);
-    held_ &= ~bit;
+  const CarController* vehicle = on && guide && guide->thisPlayer
+                                     ? guide->thisPlayer->gameObject().GetComponent<CarController>()
+                                     : nullptr;
+  const auto* line = guide ? guide->gameObject().GetComponent<engine::LineRenderer>() : nullptr;
+  if (!vehicle || !line) {
+    if (driver_) driver_->Release();
     return;
   }
-  engine::GameObject* control = Named(button);
-  if (!Shown(control) || (held_ & bit)) return;
-  if (auto centre = CentreOf(*control)) {
-    Script().TouchDown(finger, *centre);
-    held_ |= bit;
+  if (!driver_) {
+    const auto controls = LaidOutControls();
+    if (!controls) return;
+    driver_.emplace(Script(), *controls, kFirstDriveFinger);
   }
+  driver_->Drive(*vehicle, line->positions(), dt);
+}
+
+std::optional<RouteDriver::Controls> Autopilot::LaidOutControls() const {
+  std::array<engine::Vector2, 4> points;
+  const std::array names{"Throttle", "Reverse", "Right", "Left"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const engine::GameObject* button = Named(names[i]);
+    const auto centre = button ? CentreOf(*button) : std::nullopt;
+    if (!centre) return std::nullopt;
+    points[i] = *centre;
+  }
+  return RouteDriver::Controls{points[0], points[1], points[2], points[3]};
 }
 
 void Autopilot::LevelComplete() {

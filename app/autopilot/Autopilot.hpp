@@ -1,12 +1,12 @@
 #pragma once
-#include "app/autopilot/Driver.hpp"
-#include "engine/math/Types.hpp"
+#include "app/autopilot/RouteDriver.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -27,7 +27,7 @@ public:
     std::uint32_t seed = 1;    // the yard vehicle and the consent choices
   };
 
-  Autopilot(Options options, Report report, std::unique_ptr<Driver> driver = nullptr);
+  Autopilot(Options options, Report report);
   ~Autopilot();
 
   // Reads the screen the last frame left and queues the input for the next one, a frame of
@@ -42,8 +42,6 @@ public:
 
 private:
   struct Goal;
-  enum class Pedal { None, Throttle, Reverse };
-  enum class Steer { None, Left, Right };
 
   void Watch();
   bool CloseAdvert();
@@ -53,6 +51,7 @@ private:
   void Yard();
   void Level();
   void Drive(bool on);
+  std::optional<RouteDriver::Controls> LaidOutControls() const;
   void LevelComplete();
   void CheckStuck();
   void Finish(std::string stuck);
@@ -62,7 +61,6 @@ private:
   bool TapNamed(const std::string& name);
   bool TapOverlayButton(const std::string& text);
   bool Settled() const;
-  void Press(int finger, const char* button, bool down);
   const Goal& CurrentGoal();
   std::string Describe(const Goal& goal) const;
   std::string ShownPanels() const;
@@ -72,7 +70,7 @@ private:
 
   Options options_;
   Report report_;
-  std::unique_ptr<Driver> driver_;
+  std::optional<RouteDriver> driver_; // made for each level, from its controls' layout
   std::unique_ptr<Goal> goal_;
   int tourIndex_ = -1; // into the tour; set at the first menu
   int levelsPlayed_ = 0;
@@ -90,10 +88,8 @@ private:
   int consentStatus_ = -1;
   std::uint64_t maxSerial_ = 0;
   std::uint64_t admobSerial_ = 0;
-  Pedal pedal_ = Pedal::None;
-  Steer steer_ = Steer::None;
+  double lastDrive_ = 0;
   bool walking_ = false;
   bool rated_ = false;
   double lastShot_ = -1e9;
-  unsigned held_ = 0; // the fingers down on touch controls, one bit each
 };

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fmt/format.h>
 
-AutoplayRun::AutoplayRun(Autopilot::Options options, std::unique_ptr<Driver> driver)
-    : autopilot_(options, Say, std::move(driver)), started_(std::chrono::steady_clock::now()) {}
+AutoplayRun::AutoplayRun(Autopilot::Options options)
+    : autopilot_(options, Say), started_(std::chrono::steady_clock::now()) {}
 
 void AutoplayRun::Say(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);

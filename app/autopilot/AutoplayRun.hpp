@@ -8,7 +8,7 @@
 // closing line with the levels played and the game and wall seconds they took.
 class AutoplayRun {
 public:
-  explicit AutoplayRun(Autopilot::Options options, std::unique_ptr<Driver> driver = nullptr);
+  explicit AutoplayRun(Autopilot::Options options);
 
   void BeforeFrame(double delta) { autopilot_.BeforeFrame(delta); }
   bool finished() const { return autopilot_.finished(); }
