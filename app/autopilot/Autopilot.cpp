@@ -124,6 +124,8 @@ void Autopilot::Watch() {
     jobIndex_ = -1;
     if (driver_) driver_->Release();
     driver_.reset(); // the touch controls went with the scene
+    if (walking_) Script().TouchUp(kStickFinger);
+    walking_ = false;
     report_(fmt::format("scene loaded: {}", scene_));
   }
   const int consent = static_cast<int>(sdk::consent::Service().GetConsentStatus());
