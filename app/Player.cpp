@@ -1,9 +1,13 @@
 #include "app/Player.hpp"
 
+#include "app/autopilot/AutoplayRun.hpp"
+#include "app/autopilot/ServiceFaults.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DataFolder.hpp"
 #include "engine/platform/Prefs.hpp"
@@ -157,6 +161,7 @@ int RunPlayer(const PlayerOptions& options) {
 
   sdk::SetDataFolder(engine::DataFolder::Path());
   DefaultPreferences::ConnectConsentService();
+  ServiceFaults::Apply(options.faults, options.assetsDir);
 
   auto clock = std::make_shared<SimulatedClock>();
   engine::Engine engine(engine::Engine::Options{options.assetsDir, clock});
@@ -169,12 +174,18 @@ int RunPlayer(const PlayerOptions& options) {
       });
   // Service notices that must reach the game on the main thread are delivered once per frame.
   engine.Module<SdkMainThreadPump>();
-  // A run with a frame limit is a script: the services answer on its clock, not the machine's.
-  if (options.frames) ServicesOnGameClock::Install(engine);
   for (const auto& change : options.network)
     engine.Module<engine::ReachabilitySchedule>().Add(change);
   engine.applicationPaused.Connect([](bool paused) {
     if (paused) engine::Prefs::Save();
+  });
+  std::unique_ptr<AutoplayRun> autoplay;
+  if (options.autoplay) autoplay = std::make_unique<AutoplayRun>(*options.autoplay);
+  // A scene change is a decision point of the game (a level done, a mode picked): the store
+  // reaches the disk there, so a crash loses no more than the scene being played.
+  engine::SceneManager::activeSceneChanged().Connect([&autoplay](auto, auto) {
+    const bool saved = engine::Prefs::Save();
+    if (autoplay) AutoplayRun::Say(saved ? "progress saved" : "progress NOT saved");
   });
 
   if (engine.scenes().BuildList().empty()) {
@@ -187,6 +198,9 @@ int RunPlayer(const PlayerOptions& options) {
     engine::Log::Error("convoy: a screenshot needs a window");
     return 1;
   }
+  // A run with a frame limit, and a headless autoplay, is a script: the services answer on its
+  // clock, not the machine's.
+  if (options.frames || (autoplay && !desktop)) ServicesOnGameClock::Install(engine);
   engine::FramePacer pacer;
   MobileToastView::Create();
   AdPanelView::Create();
@@ -199,7 +213,7 @@ int RunPlayer(const PlayerOptions& options) {
   // does not spin a core while it waits to be stopped.
   auto nextFrame = std::chrono::steady_clock::now();
   while (!engine.quitRequested() && !stopRequested &&
-         (!options.frames || frame < *options.frames)) {
+         (!options.frames || frame < *options.frames) && !(autoplay && autoplay->finished())) {
     if (desktop) {
       desktop->PollEvents();
       // In the background, as a phone keeps an app there: no frame, no game time.
@@ -210,6 +224,7 @@ int RunPlayer(const PlayerOptions& options) {
       }
     }
     double delta = desktop && !options.frames ? PaceFrame(pacer) : frameTime;
+    if (autoplay) autoplay->BeforeFrame(delta);
     clock->Advance(delta);
     engine.Step(delta);
     ++frame;
@@ -219,7 +234,7 @@ int RunPlayer(const PlayerOptions& options) {
       desktop->Show();
       continue;
     }
-    if (options.frames) continue;
+    if (options.frames || autoplay) continue;
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameTime));
     std::this_thread::sleep_until(nextFrame);
@@ -235,5 +250,8 @@ int RunPlayer(const PlayerOptions& options) {
                                 engine::SceneManager::GetActiveScene().name,
                                 saved ? "saved" : "NOT saved"));
   engine::Log::RemoveSink(logFile);
+  if (autoplay)
+    return autoplay->Close(engine::Time::GameTime(), stopRequested) || !saved ||
+           !screenshotError.empty();
   return saved && screenshotError.empty() ? 0 : 1;
 }

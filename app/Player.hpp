@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autopilot/Autopilot.hpp"
 #include "engine/platform/ReachabilitySchedule.hpp"
 
 #include <filesystem>
@@ -22,6 +23,11 @@ struct PlayerOptions {
   std::optional<std::filesystem::path> screenshot;
   // Connection changes over the run's real time (the cable pulled, the Wi-Fi back).
   std::vector<engine::ReachabilitySchedule::Change> network;
+  // Played by the autopilot: headless as fast as the machine allows, in a window at real speed;
+  // the run ends with the tour and exits 0 only when every level it played completed.
+  std::optional<Autopilot::Options> autoplay;
+  // Faults scripted into the simulated services (see ServiceFaults).
+  std::vector<std::string> faults;
 };
 
 int RunPlayer(const PlayerOptions& options);

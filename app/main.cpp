@@ -1,4 +1,5 @@
 #include "app/Player.hpp"
+#include "app/autopilot/ServiceFaults.hpp"
 
 #include "engine/core/Log.hpp"
 
@@ -54,7 +55,21 @@ int main(int argc, char** argv) {
   std::string network;
   app.add_option("--network", network,
                  "connection changes over real time, e.g. 10:offline,25:wifi,40:cellular");
+  bool autoplay = false;
+  app.add_flag("--autoplay", autoplay,
+               "the autopilot plays the game: headless as fast as it can, windowed at real speed");
+  Autopilot::Options autopilot;
+  app.add_option("--levels", autopilot.levels, "with --autoplay: levels to play")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--seed", autopilot.seed, "with --autoplay: the autopilot's choices");
+  std::string faults;
+  app.add_option("--faults", faults, "faults scripted into the services: nofill,consent-error");
   CLI11_PARSE(app, argc, argv);
+  if (autoplay) options.autoplay = autopilot;
+  if (std::string error; !ServiceFaults::Parse(faults, options.faults, error)) {
+    std::fprintf(stderr, "convoy: --faults: %s\n", error.c_str());
+    return 2;
+  }
 
   if (!network.empty()) {
     std::string error;

@@ -25,7 +25,7 @@
 #include "game/vehicles/MobileControls.hpp"
 #include "sdk/ResetAll.hpp"
 #include "sdk/review/ReviewService.hpp"
-#include "tests/support/RouteDriver.hpp"
+#include "app/autopilot/RouteDriver.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "tests/support/RouteDriver.hpp"
+#include "app/autopilot/RouteDriver.hpp"
 
 #include "engine/core/Transform.hpp"
 #include "engine/input/ScriptedInput.hpp"
