@@ -70,7 +70,8 @@ template <class Pred> GameObject* FindFirstObject(Pred pred) {
   Engine::Current().ForEachComponent([&](Component& c) {
     if (&c != &c.gameObject().transform()) return false;
     GameObject& object = c.gameObject();
-    if (!object.activeInHierarchy() || !pred(object)) return false;
+    // The cheap test first: walking up the hierarchy for every object costs more than a name.
+    if (!pred(object) || !object.activeInHierarchy()) return false;
     found = &object;
     return true;
   });
