@@ -1,11 +1,9 @@
 #include "engine/core/Engine.hpp"
 
 #include "engine/core/AssetDatabase.hpp"
-#include "engine/core/Behaviour.hpp"
-#include "engine/core/GameObject.hpp"
+#include "engine/core/HookCaller.hpp"
 #include "engine/core/Hooks.hpp"
 #include "engine/core/Layers.hpp"
-#include "engine/core/Scene.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/TypeRegistry.hpp"
 
@@ -19,16 +17,6 @@ namespace {
 
 Engine* current = nullptr;
 
-bool RunsBefore(const Behaviour* a, const Behaviour* b, int orderA, int orderB) {
-  if (orderA != orderB) return orderA < orderB;
-  return a->CreationIndex() < b->CreationIndex();
-}
-
-// A behaviour with its liveness cell, for loops whose hooks may destroy what comes later.
-using LiveBehaviour = std::pair<Behaviour*, std::shared_ptr<ObjectHandle>>;
-
-// The hooks the frame loop calls on every behaviour whose type overrides them.
-enum FrameHook { FixedUpdateHook, UpdateHook, LateUpdateHook, OnGUIHook, FrameHookCount };
 constexpr int AllBehaviours = -1; // for application events: every behaviour hears them
 
 // Each entry's place in its list, after the list changed shape.
@@ -38,115 +26,7 @@ void Renumber(std::vector<T*>& list, Place Owner::*place) {
     list[i]->*place = static_cast<Place>(i);
 }
 
-// Clears `entry` at its place, if it is there; true when it was.
-template <class T> bool ClearPlace(std::vector<T*>& list, size_t place, const T* entry) {
-  if (place >= list.size() || list[place] != entry) return false;
-  list[place] = nullptr;
-  return true;
-}
-
 } // namespace
-
-struct HookCaller {
-  template <class F> static void Call(Behaviour& b, const char* hook, F&& fn) {
-    // Scene loads asked for inside a hook wait for the end of the frame or activation.
-    ++current->hookDepth_;
-    Run(b, hook, fn);
-    --current->hookDepth_;
-  }
-  // Call without counting the hook: for loops that count themselves once.
-  template <class F> static void Run(Behaviour& b, const char* hook, F&& fn) {
-    Engine::Guard(&b, hook, [&] {
-      try {
-        fn(b);
-      } catch (const NullReferenceError& e) {
-        throw NullReferenceError(
-            fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
-      } catch (const std::exception& e) {
-        throw std::runtime_error(
-            fmt::format("{} of {} on '{}': {}", hook, b.TypeName(), b.name(), e.what()));
-      }
-    });
-  }
-  // Awake once, then OnEnable if the behaviour is enabled and still alive in an active hierarchy.
-  static void Wake(Behaviour& b) {
-    auto alive = b.HandleCell();
-    if (!b.awoken_) {
-      b.awoken_ = true;
-      Call(b, "Awake", [](Behaviour& self) { self.Awake(); });
-    }
-    if (alive->object) Enable(b);
-  }
-  static void Enable(Behaviour& b) {
-    if (!b.enabled_ || b.enabledCalled_ || !b.gameObject().activeInHierarchy()) return;
-    b.enabledCalled_ = true;
-    // Only behaviours that became live wait for a Start, so inactive ones cost nothing a frame.
-    if (!b.started_) current->unstarted_.emplace_back(&b, b.HandleCell());
-    Call(b, "OnEnable", [](Behaviour& self) { self.OnEnable(); });
-  }
-  static void Disable(Behaviour& b) {
-    if (!b.enabledCalled_) return;
-    b.enabledCalled_ = false;
-    Call(b, "OnDisable", [](Behaviour& self) { self.OnDisable(); });
-  }
-  static int Order(const Behaviour& b) { return b.executionOrder_; }
-
-  // The frame hooks b's type overrides, as bits of FrameHook. Only types that define a hook are
-  // called for it, so a behaviour with an Update alone costs one call a frame.
-  static uint8_t FrameHooksOf(Behaviour& b) {
-    uint8_t hooks = 0;
-    const std::pair<FrameHook, void (Behaviour::*)()> all[] = {
-        {FixedUpdateHook, &Behaviour::FixedUpdate},
-        {UpdateHook, &Behaviour::Update},
-        {LateUpdateHook, &Behaviour::LateUpdate},
-        {OnGUIHook, &Behaviour::OnGUI}};
-    for (auto [bit, hook] : all)
-      if (Overrides(b, hook)) hooks = static_cast<uint8_t>(hooks | 1u << bit);
-    return hooks;
-  }
-
-private:
-  struct Plain : Behaviour {};
-#if defined(__GNUC__) && !defined(__clang__)
-  // GCC resolves a virtual member for one object to the function that runs; comparing it with a
-  // plain behaviour's tells whether the type overrides the hook.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-  static bool Overrides(Behaviour& b, void (Behaviour::*hook)()) {
-    using Body = void (*)(Behaviour*);
-    static Plain plain;
-    return (Body)(b.*hook) != (Body)(plain.*hook);
-  }
-#pragma GCC diagnostic pop
-#else
-  // Without a way to tell, every behaviour is called for every hook.
-  static bool Overrides(Behaviour&, void (Behaviour::*)()) { return true; }
-#endif
-
-public:
-  static bool RunsFirst(const LiveBehaviour& a, const LiveBehaviour& b) {
-    return RunsBefore(a.first, b.first, Order(*a.first), Order(*b.first));
-  }
-  // The live behaviours of the hierarchies under `roots`, in execution order then creation order.
-  static std::vector<LiveBehaviour> InOrder(const std::vector<GameObject*>& roots) {
-    std::vector<LiveBehaviour> out;
-    for (auto* root : roots)
-      Collect(*root, out);
-    // Usually already in order (one execution order, made in hierarchy order): no sort then.
-    if (!std::is_sorted(out.begin(), out.end(), RunsFirst))
-      std::sort(out.begin(), out.end(), RunsFirst);
-    return out;
-  }
-  static void Collect(GameObject& object, std::vector<LiveBehaviour>& out) {
-    for (auto& c : object.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDead())
-        out.emplace_back(b, b->HandleCell());
-    for (auto* child : object.transform().children())
-      Collect(child->gameObject(), out);
-  }
-  static bool Started(const Behaviour& b) { return b.started_; }
-  static bool Live(const Behaviour& b) { return b.enabledCalled_; }
-};
 
 std::string DescribeException(const std::exception_ptr& error) {
   try {
@@ -193,30 +73,6 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return current; }
-
-void Engine::DestroyAll() {
-  // As with a scene unload, the scenes count as gone before their objects are destroyed, so
-  // modules (physics) can tell a teardown from a destroy in play.
-  std::vector<GameObject*> roots;
-  for (Scene* scene : scenes_->AllScenes()) {
-    scene->loaded_ = false;
-    for (auto* root : scene->GetRootGameObjects())
-      roots.push_back(root);
-  }
-  DestroyRootsNow(roots);
-}
-
-void Engine::DestroyRootsNow(const std::vector<GameObject*>& roots) {
-  // Handles, because an OnDestroy may destroy a later root at once.
-  std::vector<std::shared_ptr<ObjectHandle>> handles;
-  for (auto* root : roots)
-    handles.push_back(root->HandleCell());
-  CallDestroyHooks(roots);
-  // Last first: each root then comes off the end of its scene's list.
-  for (auto it = handles.rbegin(); it != handles.rend(); ++it)
-    if ((*it)->object) FreeGameObject(static_cast<GameObject&>(*(*it)->object));
-  CompactIfSparse();
-}
 
 // ---- frame loop ---------------------------------------------------------------------------
 
@@ -286,14 +142,6 @@ void Engine::RunStarts() {
       b->started_ = true;
       HookCaller::Call(*b, "Start", [](Behaviour& self) { self.Start(); });
     }
-  }
-}
-
-// By index: a system may make another module on first use, which appends to the list.
-template <class F> void Engine::ForEachSystem(const char* what, F fn) {
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    EngineSystem* system = systems_[i];
-    Guard(nullptr, what, [&] { fn(*system); });
   }
 }
 
@@ -407,211 +255,6 @@ void Engine::ApplicationQuit() {
   ForEachActiveBehaviour(AllBehaviours, "OnApplicationQuit",
                          [](Behaviour& b) { b.OnApplicationQuit(); });
   applicationQuitting.Emit();
-}
-
-// ---- objects ------------------------------------------------------------------------------
-
-GameObject& Engine::CreateGameObject(const std::string& name, Scene* scene) {
-  if (!scene) scene = &scenes_->ActiveSceneOrCreate();
-  auto object = std::unique_ptr<GameObject>(new GameObject(name, scene, false));
-  GameObject& ref = *object;
-  scene->AddRoot(std::move(object));
-  return ref;
-}
-
-void Engine::OnComponentAttached(Component& component) {
-  component.creationIndex_ = nextCreationIndex_++;
-  if (component.gameObject().isAsset()) return;
-  component.registryIndex_ = static_cast<uint32_t>(components_.size());
-  components_.push_back(&component);
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
-  if (!behaviour) return;
-  const TypeDescriptor* type = TypeRegistry::Global().FindFor(component);
-  behaviour->executionOrder_ = type ? type->executionOrder : 0;
-  behaviour->frameHooks_ = HookCaller::FrameHooksOf(*behaviour);
-  // It joins the ordered list at the next loop, in one merge with the others made meanwhile.
-  pendingBehaviours_.emplace_back(behaviour, behaviour->HandleCell());
-  if (building_ == 0 && component.gameObject().activeInHierarchy()) HookCaller::Wake(*behaviour);
-}
-
-void Engine::UpdateActivation(GameObject& object) {
-  ++activationChanges_;
-  if (object.isAsset() || building_ > 0) return;
-  ApplyActivation({&object});
-}
-
-void Engine::Wake(const std::vector<GameObject*>& roots) {
-  if (building_ > 0) return;
-  std::vector<GameObject*> live;
-  for (auto* root : roots)
-    if (!root->isAsset()) live.push_back(root);
-  ApplyActivation(live);
-}
-
-// Each behaviour's state is read when its turn comes: an earlier hook may have destroyed,
-// deactivated or woken it already.
-void Engine::ApplyActivation(const std::vector<GameObject*>& roots) {
-  for (auto& [b, alive] : HookCaller::InOrder(roots)) {
-    if (!alive->object) continue;
-    if (b->gameObject().activeInHierarchy()) {
-      HookCaller::Wake(*b);
-    } else {
-      routines_.StopAll(*b);
-      HookCaller::Disable(*b);
-    }
-  }
-}
-
-void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
-  if (b.enabled_ == enabled) return;
-  b.enabled_ = enabled;
-  if (b.gameObject().isAsset() || building_ > 0) return;
-  if (!enabled)
-    HookCaller::Disable(b);
-  else if (b.awoken_)
-    HookCaller::Enable(b);
-}
-
-std::unique_ptr<GameObject> Engine::TakeOwnership(GameObject& object) {
-  if (Transform* parent = object.transform().parent()) {
-    // From the end: unloads and teardowns destroy the last child first.
-    auto& list = parent->gameObject().ownedChildren_;
-    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
-    std::unique_ptr<GameObject> owned;
-    if (it != list.rend()) {
-      owned = std::move(*it);
-      list.erase(std::next(it).base());
-    }
-    object.transform().DetachFromParentList();
-    return owned;
-  }
-  if (object.scene_) return object.scene_->TakeRoot(object);
-  return assets_->TakeOwnership(object);
-}
-
-void Engine::Reparent(GameObject& object, GameObject* newParent) {
-  if (newParent && newParent->isAsset() != object.isAsset()) {
-    Log::Error("Cannot parent a template object to a scene object (or the reverse)", &object);
-    return;
-  }
-  bool wasActive = object.activeInHierarchy();
-  Scene* scene = object.scene();
-  auto owned = TakeOwnership(object);
-  if (!owned) return;
-  if (newParent) {
-    object.scene_ = nullptr;
-    object.transform().parent_ = &newParent->transform();
-    newParent->transform().children_.push_back(&object.transform());
-    newParent->ownedChildren_.push_back(std::move(owned));
-  } else if (scene) {
-    object.scene_ = scene;
-    scene->AddRoot(std::move(owned));
-  } else {
-    assets_->Adopt(std::move(owned));
-  }
-  if (object.activeInHierarchy() != wasActive) UpdateActivation(object);
-}
-
-void Engine::DontDestroyOnLoad(GameObject& object) {
-  if (object.transform().parent()) {
-    Log::Warning("DontDestroyOnLoad only works for root objects", &object);
-    return;
-  }
-  Scene& keep = scenes_->DontDestroyScene();
-  if (object.scene_ == &keep || object.isAsset()) return;
-  auto owned = TakeOwnership(object);
-  if (!owned) return;
-  object.scene_ = &keep;
-  keep.AddRoot(std::move(owned));
-}
-
-void Engine::Destroy(Object& object, double delay) {
-  destroyQueue_.push_back({object.HandleCell(), time_.gameTime + std::max(0.0, delay)});
-}
-
-void Engine::RunDueDestroys() {
-  std::vector<std::shared_ptr<ObjectHandle>> due;
-  std::erase_if(destroyQueue_, [&](const PendingDestroy& entry) {
-    if (!entry.target->object) return true;
-    if (entry.due > time_.gameTime + kTimeTolerance) return false;
-    due.push_back(entry.target);
-    return true;
-  });
-  for (auto& handle : due)
-    if (handle->object) DestroyImmediate(*handle->object);
-}
-
-void Engine::DestroyImmediate(Object& object) {
-  if (object.IsDead()) return;
-  if (auto* go = dynamic_cast<GameObject*>(&object)) return DestroyGameObjectNow(*go);
-  if (auto* component = dynamic_cast<Component*>(&object)) return DestroyComponentNow(*component);
-}
-
-void Engine::CallDestroyHooks(Behaviour& b) {
-  auto alive = b.HandleCell();
-  routines_.StopAll(b);
-  routines_.CancelInvoke(b);
-  HookCaller::Disable(b);
-  if (!alive->object || !b.awoken_) return; // OnDisable may have destroyed it
-  b.awoken_ = false;
-  HookCaller::Call(b, "OnDestroy", [](Behaviour& self) { self.OnDestroy(); });
-}
-
-void Engine::CallDestroyHooks(const std::vector<GameObject*>& roots) {
-  for (auto& [b, alive] : HookCaller::InOrder(roots))
-    if (alive->object) CallDestroyHooks(*b);
-}
-
-void Engine::Unregister(Component& component) {
-  if (ClearPlace(components_, component.registryIndex_, &component)) ++deadEntries_;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    ClearPlace(behaviours_, b->loopIndex_, b);
-    routines_.StopAll(*b);
-    routines_.CancelInvoke(*b);
-  }
-  needsCompaction_ = true;
-}
-
-void Engine::MarkDead(GameObject& object) {
-  for (auto& child : object.ownedChildren_)
-    MarkDead(*child);
-  for (auto& component : object.components_) {
-    Unregister(*component);
-    component->MarkDead();
-  }
-  ForEachSystem("destroy report", [&](EngineSystem& s) { s.OnObjectDestroyed(object); });
-  object.MarkDead();
-}
-
-void Engine::DestroyGameObjectNow(GameObject& object) {
-  auto alive = object.HandleCell();
-  if (!object.isAsset()) CallDestroyHooks({&object});
-  if (!alive->object) return; // a hook destroyed it already
-  FreeGameObject(object);
-  CompactIfSparse();
-}
-
-// After its hooks: nothing of it runs again.
-void Engine::FreeGameObject(GameObject& object) {
-  MarkDead(object);
-  auto owned = TakeOwnership(object);
-  owned.reset();
-}
-
-void Engine::DestroyComponentNow(Component& component) {
-  if (&component == &component.gameObject().transform()) {
-    Log::Error("A Transform cannot be destroyed; destroy its game object instead", &component);
-    return;
-  }
-  auto alive = component.HandleCell();
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && !component.gameObject().isAsset())
-    CallDestroyHooks(*b);
-  if (!alive->object) return;
-  Unregister(component);
-  component.MarkDead();
-  auto owned = component.gameObject().Detach(component);
-  owned.reset();
-  CompactIfSparse();
 }
 
 // ---- hooks for engine modules ------------------------------------------------------------

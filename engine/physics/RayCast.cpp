@@ -214,4 +214,17 @@ bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out) 
   return true;
 }
 
+bool PhysicsWorld::Raycast(const RayQuery& query, RaycastHit* hit) {
+  SyncTransforms();
+  PhysicsScene::RayResult result;
+  if (!scene_->CastRay(query, result)) return false;
+  if (hit) {
+    hit->point = result.point;
+    hit->normal = result.normal;
+    hit->distance = result.distance;
+    hit->collider = Ref<Collider>(result.record->collider);
+  }
+  return true;
+}
+
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/physics/PhysicsScene.hpp"
 
@@ -124,6 +125,16 @@ void Triangulate(const ColliderGeometry& g, const Vector3& scale, const Pose& po
     break;
   case ColliderGeometry::Kind::None:
     break;
+  }
+}
+
+void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<Vector3>& vertices,
+                                         std::vector<int>& triangles) {
+  SyncTransforms();
+  for (auto& r : scene_->colliders) {
+    bool isStatic = r->mode == ColliderRecord::Mode::Standalone && !r->body && !r->trigger;
+    if (isStatic && (layerMask & (1 << r->collider->gameObject().layer())))
+      Triangulate(r->geometry, r->scale, r->pose, vertices, triangles);
   }
 }
 
