@@ -71,8 +71,7 @@ TEST(ReadableFiles, AtMostOneLineInTwentyOfTheContentJsonIsALoneNumber) {
       << " (" << worstCount << ")";
 }
 
-// Switched on once the engine, the physics world and the mediation SDK and its test are split.
-TEST(ReadableFiles, DISABLED_NoHandWrittenSourceIsOverSixHundredLines) {
+TEST(ReadableFiles, NoHandWrittenSourceIsOverSixHundredLines) {
   const fs::path root = kAssets.parent_path();
   std::string over;
   int sources = 0;
