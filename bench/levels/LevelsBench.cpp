@@ -104,6 +104,32 @@ BENCHMARK(CareerLevelLoadToCompletePanel)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same level played again in the engine of a run that has played it once, as the complete
+// panel's Retry plays it (the game's time running again, the scene loaded anew): its templates
+// are read already.
+void CareerLevelLoadToCompletePanelInARun(benchmark::State& state) {
+  GamePlaySceneWorld world;
+  world.Play(GameModes::Career, 1);
+  if (!world.PlayThrough(120)) return state.SkipWithError("the first play was not completed");
+  // The first completed level of an install offers the star prompt over the results: rated, it
+  // goes by itself.
+  world.Script().Tap("StarButton5");
+  world.Frames(200);
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    const double start = engine::Time::UnscaledTime();
+    engine::Time::SetTimeScale(1);
+    world.Play(GameModes::Career, 1);
+    if (!world.PlayThrough(120)) return state.SkipWithError("the level was not completed");
+    gameSeconds += engine::Time::UnscaledTime() - start;
+  }
+  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(CareerLevelLoadToCompletePanelInARun)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Copying the largest level template, as the controller does when the scene loads.
 void InstantiateLevel(benchmark::State& state) {
   GamePlaySceneWorld world;
