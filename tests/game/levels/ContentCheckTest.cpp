@@ -1,6 +1,7 @@
 // The authored gameplay content as data: the "GamePlay" scene's tables and every level template
 // are complete and consistent, so each level can be played as authored.
 #include "engine/core/Fields.hpp"
+#include "tests/game/levels/ContentJson.hpp"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -20,14 +21,6 @@ Json ReadAsset(const std::string& path) {
   std::ifstream in(std::string(CONVOY_ASSETS_DIR) + "/" + path);
   EXPECT_TRUE(in) << path;
   return in ? Json::parse(in) : Json();
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-  auto components = object.find("components");
-  if (components == object.end()) return nullptr;
-  for (const Json& c : *components)
-    if (c.value("type", "") == type) return &c;
-  return nullptr;
 }
 
 Json Fields(const Json& object, const std::string& type) {

@@ -2,6 +2,7 @@
 // way there bends round the scenery instead of running straight, and nothing a job needs stands
 // inside a wall.
 #include "engine/nav/NavMesh.hpp"
+#include "tests/game/levels/ContentJson.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
 
 #include <cmath>
@@ -61,14 +62,6 @@ struct LevelData {
 Vector3 Position(const Json& object) {
   auto p = object.value("position", std::vector<float>{0, 0, 0});
   return {p[0], p[1], p[2]};
-}
-
-const Json* Component(const Json& object, const std::string& type) {
-  auto components = object.find("components");
-  if (components == object.end()) return nullptr;
-  for (const Json& c : *components)
-    if (c.value("type", "") == type) return &c;
-  return nullptr;
 }
 
 // Reads the template's static scenery and its jobs' legs. Jobs and scenery stand unrotated
