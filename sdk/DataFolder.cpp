@@ -42,6 +42,23 @@ void AppendToDataFile(const std::string& fileName, std::string_view line) {
   file << line << '\n';
 }
 
+void WriteDataFile(const std::string& fileName, std::string_view text) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(state.folder, ignored);
+  const auto target = state.folder / fileName;
+  auto written = target;
+  written += ".new";
+  {
+    std::ofstream file(written, std::ios::trunc | std::ios::binary);
+    file << text;
+    if (!file.flush()) return;
+  }
+  std::filesystem::rename(written, target, ignored);
+}
+
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
   const auto folder = DataFolder();
   if (folder.empty()) return std::nullopt;
