@@ -128,6 +128,10 @@ void Autopilot::Watch() {
     walking_ = false;
     report_(fmt::format("scene loaded: {}", scene_));
   }
+  if (const int forms = sdk::consent::Service().FormsShown(); forms != consentForms_) {
+    consentForms_ = forms;
+    report_("consent form shown");
+  }
   const int consent = static_cast<int>(sdk::consent::Service().GetConsentStatus());
   if (consent != consentStatus_) {
     consentStatus_ = consent;

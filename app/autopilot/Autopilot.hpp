@@ -86,6 +86,7 @@ private:
   int failures_ = 0;
   int jobIndex_ = -1;
   int consentStatus_ = -1;
+  int consentForms_ = 0;
   std::uint64_t maxSerial_ = 0;
   std::uint64_t admobSerial_ = 0;
   double lastDrive_ = 0;

@@ -1,5 +1,10 @@
 #include "sdk/consent/ConsentService.hpp"
 
+#include "engine/core/JsonText.hpp"
+#include "engine/core/Log.hpp"
+#include "sdk/DataFolder.hpp"
+
+#include <algorithm>
 #include <array>
 
 namespace sdk::consent {
@@ -7,13 +12,19 @@ namespace {
 
 constexpr const char* PurposeConsentsKey = "IABTCF_PurposeConsents";
 constexpr const char* GdprAppliesKey = "IABTCF_gdprApplies";
+constexpr const char* StoreFile = "consent.json";
+constexpr std::array StatusNames{"Unknown", "NotRequired", "Required", "Obtained"};
+
+std::optional<ConsentStatus> StatusNamed(const nlohmann::ordered_json& name) {
+  if (!name.is_string()) return std::nullopt;
+  const auto found = std::ranges::find(StatusNames, name.get<std::string>());
+  if (found == StatusNames.end()) return std::nullopt;
+  return static_cast<ConsentStatus>(found - StatusNames.begin());
+}
 
 } // namespace
 
-const char* ToString(ConsentStatus status) {
-  static constexpr std::array names{"Unknown", "NotRequired", "Required", "Obtained"};
-  return names.at(static_cast<size_t>(status));
-}
+const char* ToString(ConsentStatus status) { return StatusNames.at(static_cast<size_t>(status)); }
 
 const char* ToString(DebugGeography geography) {
   static constexpr std::array names{"Disabled", "EEA", "NotEEA"};
@@ -29,7 +40,9 @@ void ConsentService::Reset() {
   std::lock_guard lock(mutex_);
   repeats_.clear();
   inEea_ = false;
+  loaded_ = false;
   obtained_ = false;
+  formsShown_ = 0;
   purposeConsents_ = "1111111111";
   gdprApplies_ = 1;
   status_ = ConsentStatus::Unknown;
@@ -58,25 +71,66 @@ void ConsentService::Update(const ConsentRequestParameters& parameters, ConsentA
 
 void ConsentService::Settle(bool inEea) {
   std::lock_guard lock(mutex_);
+  LoadLocked();
   status_ = !inEea ? ConsentStatus::NotRequired
                    : (obtained_ ? ConsentStatus::Obtained : ConsentStatus::Required);
   privacyOptions_ = inEea ? PrivacyOptionsRequirementStatus::Required
                           : PrivacyOptionsRequirementStatus::NotRequired;
+  StoreLocked();
+}
+
+void ConsentService::LoadLocked() const {
+  if (loaded_) return;
+  loaded_ = true;
+  const auto text = ReadDataFile(StoreFile);
+  if (!text) return;
+  const auto record = engine::ParseJson(*text).value_or(nullptr);
+  const auto field = [&record](const char* key) {
+    return record.is_object() && record.contains(key) ? record[key] : nullptr;
+  };
+  const auto status = StatusNamed(field("consentStatus"));
+  const auto eea = field("eea");
+  const auto answered = field("formAnswered");
+  if (!status || !eea.is_boolean() || !answered.is_boolean()) {
+    engine::Log::Warning(std::string(StoreFile) +
+                         " does not read as a consent record; the device has no consent yet");
+    return;
+  }
+  status_ = *status;
+  obtained_ = answered.get<bool>();
+  if (status_ != ConsentStatus::Unknown)
+    privacyOptions_ = eea.get<bool>() ? PrivacyOptionsRequirementStatus::Required
+                                      : PrivacyOptionsRequirementStatus::NotRequired;
+}
+
+void ConsentService::StoreLocked() const {
+  const nlohmann::ordered_json record{
+      {"consentStatus", ToString(status_)},
+      {"eea", privacyOptions_ == PrivacyOptionsRequirementStatus::Required},
+      {"formAnswered", obtained_}};
+  WriteDataFile(StoreFile, record.dump());
 }
 
 bool ConsentService::CanRequestAds() const {
-  std::lock_guard lock(mutex_);
-  return status_ == ConsentStatus::NotRequired || status_ == ConsentStatus::Obtained;
+  const ConsentStatus status = GetConsentStatus();
+  return status == ConsentStatus::NotRequired || status == ConsentStatus::Obtained;
 }
 
 ConsentStatus ConsentService::GetConsentStatus() const {
   std::lock_guard lock(mutex_);
+  LoadLocked();
   return status_;
 }
 
 PrivacyOptionsRequirementStatus ConsentService::GetPrivacyOptionsRequirementStatus() const {
   std::lock_guard lock(mutex_);
+  LoadLocked();
   return privacyOptions_;
+}
+
+int ConsentService::FormsShown() const {
+  std::lock_guard lock(mutex_);
+  return formsShown_;
 }
 
 void ConsentService::LoadAndShowConsentFormIfRequired(ConsentAnswer answer) {
@@ -84,6 +138,10 @@ void ConsentService::LoadAndShowConsentFormIfRequired(ConsentAnswer answer) {
   if (GetConsentStatus() != ConsentStatus::Required) {
     Thread().Post([answer = std::move(answer)] { answer(std::nullopt); });
     return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ++formsShown_;
   }
   Deliver("LoadAndShowConsentFormIfRequired", std::move(answer), [this] { AnswerForm(); });
 }
@@ -99,8 +157,10 @@ void ConsentService::AnswerForm() {
   int gdprApplies = 1;
   {
     std::lock_guard lock(mutex_);
+    LoadLocked();
     obtained_ = true;
     status_ = ConsentStatus::Obtained;
+    StoreLocked();
     preferences = preferences_;
     purposes = purposeConsents_;
     gdprApplies = gdprApplies_;

@@ -51,12 +51,17 @@ public:
 // outside the EEA until SetInEea, or a request's debug geography, says otherwise. There consent
 // is required until a form is answered; the answer writes the player's purpose choices
 // ("IABTCF_PurposeConsents") and "IABTCF_gdprApplies" = 1 into the default preferences.
-// Any thread.
+// Like the real service, it keeps the device's consent in the data folder ("consent.json": the
+// status, whether the device was in the EEA, whether a form was answered): a start after an
+// answered form reports Obtained before and after its update, with no form. A record that does not
+// read counts as none, with a warning. Without a data folder the consent lives as long as the
+// process. Any thread.
 class ConsentService : public SimulatedService {
 public:
   ConsentService();
   ~ConsentService() override;
-  // Forgets the device's consent and the script; the default preferences stay connected.
+  // Forgets the script and the consent in memory, as a new process does: the next use reads the
+  // stored consent of the data folder again. The default preferences stay connected.
   void Reset() override;
 
   void Update(const ConsentRequestParameters& parameters, ConsentAnswer answer);
@@ -66,6 +71,8 @@ public:
   // Answers at once, without a form, when consent is not required.
   void LoadAndShowConsentFormIfRequired(ConsentAnswer answer);
   void ShowPrivacyOptionsForm(ConsentAnswer answer);
+  // The consent forms shown in this process (privacy-options forms not counted).
+  int FormsShown() const;
 
   // Wiring: where the TCF values go (the platform's default preferences store).
   void SetDefaultPreferences(std::shared_ptr<DefaultPreferences> preferences);
@@ -85,16 +92,23 @@ private:
   void Deliver(const std::string& call, ConsentAnswer answer, std::function<void()> onSuccess);
   void Settle(bool inEea);
   void AnswerForm();
+  // The stored consent, read once a process on first use. Both with mutex_ held.
+  void LoadLocked() const;
+  void StoreLocked() const;
 
   mutable std::mutex mutex_;
   std::shared_ptr<DefaultPreferences> preferences_;
   std::map<std::string, Outcome> repeats_;
   bool inEea_ = false;
-  bool obtained_ = false;
+  int formsShown_ = 0;
   std::string purposeConsents_ = "1111111111";
   int gdprApplies_ = 1;
-  ConsentStatus status_ = ConsentStatus::Unknown;
-  PrivacyOptionsRequirementStatus privacyOptions_ = PrivacyOptionsRequirementStatus::Unknown;
+  // The device's consent; the first reader of a process, const or not, loads it from the store.
+  mutable bool loaded_ = false;
+  mutable bool obtained_ = false;
+  mutable ConsentStatus status_ = ConsentStatus::Unknown;
+  mutable PrivacyOptionsRequirementStatus privacyOptions_ =
+      PrivacyOptionsRequirementStatus::Unknown;
 };
 
 ConsentService& Service();

@@ -2,12 +2,14 @@
 // a player would end up with (progress, coins, analytics, adverts) after playing it through.
 #include "engine/platform/PrefsStore.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -196,6 +198,14 @@ std::vector<std::string> ExpectedLevelEvents() {
   return events;
 }
 
+// The consent states the run went through, as it reported them.
+std::vector<std::string> ConsentLines(const PlayerRun& run) {
+  std::vector<std::string> lines;
+  std::ranges::copy_if(run.lines, std::back_inserter(lines),
+                       [](const std::string& l) { return l.starts_with("consent: "); });
+  return lines;
+}
+
 // The game times of the full-screen adverts, in order, with whether each was an interstitial.
 std::vector<std::pair<double, bool>> FullScreenShows(const PlayerRun& run) {
   static const std::regex shown{R"(^advert shown: (\w+) by \w+ at ([0-9.]+) s$)"};
@@ -210,6 +220,7 @@ TEST_F(Autoplay, AFirstLaunchPlaysEveryLevelAndTheStoreJournalAndAdvertsAgree) {
   const PlayerRun run = Play({});
   ASSERT_EQ(run.exitCode, 0) << run.Tail();
   EXPECT_TRUE(run.Has("policy accepted"));
+  EXPECT_EQ(run.Count("consent form shown"), 1);
   EXPECT_EQ(run.Count("level complete: Career"), kLevelsPerMode);
   EXPECT_EQ(run.Count("level complete: Snow"), kLevelsPerMode);
   EXPECT_EQ(run.Count("level complete: Free"), 1);
@@ -246,15 +257,22 @@ TEST_F(Autoplay, AFirstLaunchPlaysEveryLevelAndTheStoreJournalAndAdvertsAgree) {
       EXPECT_EQ(text.find(id.get<std::string>()), std::string::npos) << key << " in " << log;
 }
 
-TEST_F(Autoplay, ASecondRunResumesFromTheStoredProgressWithoutThePolicy) {
+TEST_F(Autoplay, ASecondRunResumesFromTheStoredProgressWithoutThePolicyOrTheConsentForm) {
   const PlayerRun first = Play({"--levels", "3"});
   ASSERT_EQ(first.exitCode, 0) << first.Tail();
   EXPECT_EQ(StoredProgress().completed,
             (std::set<std::string>{"Career 1", "Career 2", "Career 3"}));
+  EXPECT_EQ(first.Count("consent form shown"), 1);
+  const auto consent = ConsentLines(first);
+  ASSERT_FALSE(consent.empty());
+  EXPECT_EQ(consent.back(), "consent: Obtained, adverts allowed");
 
   const PlayerRun second = Play({"--levels", "3"});
   ASSERT_EQ(second.exitCode, 0) << second.Tail();
   EXPECT_FALSE(second.Has("policy accepted"));
+  EXPECT_FALSE(second.Has("consent form shown"));
+  // From its first frame on the run reports the consent the first run ended with, and only that.
+  EXPECT_EQ(ConsentLines(second), std::vector<std::string>{consent.back()});
   EXPECT_FALSE(second.Has("level started: Career 1"));
   EXPECT_TRUE(second.Has("level complete: Career 4"));
   EXPECT_TRUE(second.Has("level complete: Career 5"));

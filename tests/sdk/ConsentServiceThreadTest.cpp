@@ -1,7 +1,9 @@
 #include "sdk/consent/ConsentService.hpp"
 
 #include "SdkTestSupport.hpp"
+#include "engine/core/Log.hpp"
 
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -143,6 +145,97 @@ TEST_F(ConsentServiceThread, ScriptedErrorsDelaysSilenceAndALateSecondAnswer) {
   ASSERT_EQ(answers.size(), 3u) << "one never answers";
   EXPECT_EQ(answers[1].error, std::nullopt);
   EXPECT_EQ(answers[2].error, "again") << "the second answer comes after the first";
+}
+
+// A start as a new process of the same device: the script and memory go, the data folder stays.
+void Restart() {
+  Service().Reset();
+  Service().SetInEea(true);
+}
+
+TEST_F(ConsentServiceThread, AnAnsweredFormIsReportedAtTheNextStartWithoutAForm) {
+  Service().SetInEea(true);
+  Service().Update({}, Listen());
+  Heards(); // the form follows the update's answer, as the kit asks for it
+  Service().LoadAndShowConsentFormIfRequired(Listen());
+  ASSERT_EQ(Heards().size(), 2u);
+  EXPECT_EQ(Service().FormsShown(), 1);
+
+  Restart();
+  EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Obtained) << "before the update";
+  EXPECT_TRUE(Service().CanRequestAds());
+  EXPECT_EQ(Service().GetPrivacyOptionsRequirementStatus(),
+            PrivacyOptionsRequirementStatus::Required);
+  Service().Update({}, Listen());
+  Heards();
+  Service().LoadAndShowConsentFormIfRequired(Listen());
+  const auto answers = Heards();
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[2].error, std::nullopt);
+  EXPECT_EQ(answers[3].error, std::nullopt);
+  EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Obtained);
+  EXPECT_EQ(Service().FormsShown(), 0);
+}
+
+TEST_F(ConsentServiceThread, WithoutADataFolderTheConsentLastsAsLongAsTheProcess) {
+  sdk::SetDataFolder({});
+  Service().SetInEea(true);
+  Service().Update({}, Listen());
+  Heards();
+  Service().LoadAndShowConsentFormIfRequired(Listen());
+  Heards();
+  EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Obtained);
+  Restart();
+  EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Unknown);
+}
+
+// What a start in the EEA makes of the record an earlier start left.
+TEST_F(ConsentServiceThread, AStartInTheEeaShowsTheFormUnlessTheStoredRecordSaysObtained) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> record; // none: no file
+    ConsentStatus beforeUpdate;
+    bool form;
+    bool warning;
+  };
+  const Case cases[] = {
+      {"nothing stored", std::nullopt, ConsentStatus::Unknown, true, false},
+      {"answered", R"({"consentStatus":"Obtained","eea":true,"formAnswered":true})",
+       ConsentStatus::Obtained, false, false},
+      {"stored outside the EEA",
+       R"({"consentStatus":"NotRequired","eea":false,"formAnswered":false})",
+       ConsentStatus::NotRequired, true, false},
+      {"not JSON", "{\"consentStatus\":\"Obt", ConsentStatus::Unknown, true, true},
+      {"empty", "", ConsentStatus::Unknown, true, true},
+      {"not an object", "[1]", ConsentStatus::Unknown, true, true},
+      {"unknown status", R"({"consentStatus":"Granted","eea":true,"formAnswered":true})",
+       ConsentStatus::Unknown, true, true},
+      {"field missing", R"({"consentStatus":"Obtained","eea":true})", ConsentStatus::Unknown, true,
+       true},
+      {"field of another type", R"({"consentStatus":"Obtained","eea":1,"formAnswered":true})",
+       ConsentStatus::Unknown, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_);
+    if (c.record) {
+      std::filesystem::create_directories(folder_);
+      std::ofstream(folder_ / "consent.json") << *c.record;
+    }
+    engine::ScopedLogCapture log;
+    Restart();
+    EXPECT_EQ(Service().GetConsentStatus(), c.beforeUpdate);
+    EXPECT_EQ(log->Contains(engine::LogLevel::Warning, "consent.json"), c.warning);
+    Service().Update({}, Listen());
+    Heards();
+    Service().LoadAndShowConsentFormIfRequired(Listen());
+    Heards();
+    EXPECT_EQ(Service().FormsShown(), c.form ? 1 : 0);
+    EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Obtained);
+
+    Restart();
+    EXPECT_EQ(Service().GetConsentStatus(), ConsentStatus::Obtained) << "the answer is stored";
+  }
 }
 
 } // namespace
