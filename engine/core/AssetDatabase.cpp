@@ -116,8 +116,11 @@ Ref<GameObject> AssetDatabase::Load(const std::string& kind, const std::filesyst
     Log::Error(fmt::format("The {} '{}' could not be loaded", kind, key));
     return {};
   }
+  // Moved, not copied: a vehicle's template is tens of thousands of values.
+  Json objects = Json::array();
+  objects.push_back(std::move((*json)["object"]));
   loading_.push_back(cacheKey);
-  auto roots = SceneBuilder::Build(Json::array({(*json)["object"]}), nullptr, this, key);
+  auto roots = SceneBuilder::Build(objects, nullptr, this, key);
   loading_.pop_back();
   if (roots.empty()) return {};
   Ref<GameObject> root(roots.front());

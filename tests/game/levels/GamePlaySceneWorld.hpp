@@ -3,6 +3,7 @@
 // touches: the progress record picks the mode and level, the advert facade and the analytics are
 // recorders, the rating prompt is the run's own (with the review service answering when the test
 // pumps it), and the run-long input record starts at zero.
+#include "app/autopilot/RouteDriver.hpp"
 #include "engine/core/AssetDatabase.hpp"
 #include "engine/core/Fields.hpp"
 #include "engine/core/GameObject.hpp"
@@ -25,7 +26,6 @@
 #include "game/vehicles/MobileControls.hpp"
 #include "sdk/ResetAll.hpp"
 #include "sdk/review/ReviewService.hpp"
-#include "app/autopilot/RouteDriver.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <fmt/format.h>
@@ -177,7 +177,8 @@ public:
   // the pedals are there and shoots once the tank stands at its spot. Whether the complete
   // panel opened within `seconds`.
   bool PlayThrough(double seconds, Driving driving = Driving::Route) {
-    return PlayUntil(CompletePanelOpen, seconds, driving);
+    return PlayUntil([&] { return Showing(completePanel_, "LevelCompletePanel"); }, seconds,
+                     driving);
   }
 
   // Plays as PlayThrough does until `done`; whether it came within `seconds`.
@@ -253,5 +254,5 @@ private:
   std::optional<RouteDriver> driver_;
   // Looked up once a scene: a name search every frame costs more than the frame itself.
   engine::Ref<engine::Canvas> controls_;
-  engine::Ref<engine::GameObject> controlsPanel_, objectivePanel_, shoot_;
+  engine::Ref<engine::GameObject> controlsPanel_, objectivePanel_, shoot_, completePanel_;
 };
