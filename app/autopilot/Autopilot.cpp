@@ -33,20 +33,11 @@ constexpr int kMaxRetries = 3;        // failed attempts at one level before giv
 constexpr float kJoystickReach = 100; // pixels of the walking stick's travel
 constexpr int kFirstDriveFinger = 8;  // four fingers of their own, clear of scripted taps
 constexpr int kStickFinger = 12;
+constexpr double kLookAgain = 0.25; // seconds between searches for a name with nothing shown
 
 engine::ScriptedInput& Script() { return engine::Input::Script(); }
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
-
-engine::GameObject* Named(const std::string& name) { return engine::GameObject::Find(name); }
-
-// A child by path under a shown parent, so the complete panel's Menu is not the pause panel's.
-engine::GameObject* ChildOf(const std::string& parent, const std::string& child) {
-  engine::GameObject* panel = Named(parent);
-  if (!Shown(panel)) return nullptr;
-  engine::Transform* found = panel->transform().Find(child);
-  return found && Shown(&found->gameObject()) ? &found->gameObject() : nullptr;
-}
 
 std::optional<engine::Vector2> CentreOf(const engine::GameObject& object) {
   const auto* rect = object.GetComponent<engine::RectTransform>();
@@ -94,6 +85,26 @@ Autopilot::Autopilot(Options options, Report report)
 Autopilot::~Autopilot() = default;
 
 double Autopilot::Now() const { return clock_; }
+
+// A search of every object for each of a dozen names each frame costs more than the frame: a
+// shown object is kept while it stays shown, and a name with nothing shown is looked for again
+// after kLookAgain, so a panel that opens is seen at most that much later.
+engine::GameObject* Autopilot::Named(const std::string& name) const {
+  Found& found = found_[name];
+  if (found.object && found.object->activeInHierarchy()) return found.object.Get();
+  if (!found.object && Now() < found.searchAt) return nullptr;
+  found.object = engine::GameObject::Find(name);
+  found.searchAt = Now() + kLookAgain;
+  return found.object.Get();
+}
+
+// Under a shown parent, so the complete panel's Menu is not the pause panel's.
+engine::GameObject* Autopilot::ChildOf(const std::string& parent, const std::string& child) const {
+  engine::GameObject* panel = Named(parent);
+  if (!Shown(panel)) return nullptr;
+  engine::Transform* found = panel->transform().Find(child);
+  return found && Shown(&found->gameObject()) ? &found->gameObject() : nullptr;
+}
 
 void Autopilot::BeforeFrame(double delta) {
   if (finished_) return;

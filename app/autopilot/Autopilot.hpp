@@ -1,11 +1,13 @@
 #pragma once
 #include "app/autopilot/RouteDriver.hpp"
+#include "engine/core/Ref.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -56,6 +58,9 @@ private:
   void CheckStuck();
   void Finish(std::string stuck);
 
+  // The shown object of that name, as GameObject::Find finds it, and a child by path under it.
+  engine::GameObject* Named(const std::string& name) const;
+  engine::GameObject* ChildOf(const std::string& parent, const std::string& child) const;
   // Taps a shown UI object at its laid-out centre once the last tap has settled.
   bool Tap(engine::GameObject* object);
   bool TapNamed(const std::string& name);
@@ -68,8 +73,14 @@ private:
   // clocks (paused, or waiting for the internet).
   double Now() const;
 
+  struct Found {
+    engine::Ref<engine::GameObject> object;
+    double searchAt = 0; // the run's time of the next search while nothing of that name is shown
+  };
+
   Options options_;
   Report report_;
+  mutable std::unordered_map<std::string, Found> found_;
   std::optional<RouteDriver> driver_; // made for each level, from its controls' layout
   std::unique_ptr<Goal> goal_;
   int tourIndex_ = -1; // into the tour; set at the first menu
