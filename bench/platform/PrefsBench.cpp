@@ -28,12 +28,11 @@ private:
 class ScratchStore {
 public:
   ScratchStore() : store_(engine::PrefsStore::Open(folder_.File())) {}
-  ~ScratchStore() { store_.reset(); }
   engine::PrefsStore& operator*() { return *store_; }
   engine::PrefsStore* operator->() { return store_.get(); }
 
 private:
-  ScratchFolder folder_;
+  ScratchFolder folder_; // first: the store closes before its folder goes
   std::unique_ptr<engine::PrefsStore> store_;
 };
 

@@ -86,6 +86,23 @@ TEST(Drawing, RichTextKeepsItsTagsAndShowsWithoutThem) {
   EXPECT_EQ(label.shownText(), label.text);
 }
 
+// Runs written over the runs of an earlier, longer text: none of the old runs or their letters
+// is left behind.
+TEST(Drawing, ColourRunsWrittenOverOlderRunsMatchFreshOnes) {
+  UiWorld world;
+  auto& label = world.Box("Label", {0, 0, 500, 50}, nullptr, false).AddComponent<Text>();
+  label.text = "first <color=#FF0000>red part</color> then <color=#00FF00>green</color> tail";
+  std::vector<TextRun> runs;
+  label.ShownRunsInto(runs);
+  ASSERT_EQ(runs.size(), 5u);
+  for (const char* text : {"ab <color=#0000FF>c</color>", "plain", ""}) {
+    SCOPED_TRACE(text);
+    label.text = text;
+    label.ShownRunsInto(runs);
+    EXPECT_EQ(runs, label.shownRuns());
+  }
+}
+
 TEST(Drawing, NativeSizeComesFromTheSpriteSizes) {
   UiWorld world;
   ScopedLogCapture log;

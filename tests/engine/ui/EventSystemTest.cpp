@@ -2,6 +2,7 @@
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/KeyPointer.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 #include <functional>
@@ -321,6 +322,35 @@ TEST(UiScene, AButtonFromSceneDataIsTappedByName) {
   Input::Script().Tap("Play");
   world.Frames(2);
   EXPECT_EQ(GameObject::Find("Menu"), nullptr);
+}
+
+// A dialog's control shown over another one with the same key takes that key while it is shown;
+// the keys it does not listen to stay with the control below.
+TEST_F(Pointers, AKeySharedByTwoShownControlsGoesToTheOneShownLast) {
+  auto control = [&](const std::string& name, Rect at, std::vector<KeyCode> keys) -> GameObject& {
+    auto& box = world.Box(name, at);
+    box.AddComponent<Button>();
+    box.AddComponent<KeyPointer>().keys = std::move(keys);
+    return box;
+  };
+  auto& pause = control("Pause", {10, 900, 100, 100}, {KeyCode::Escape, KeyCode::Space});
+  auto& resume = control("Resume", {800, 400, 200, 100}, {KeyCode::Escape});
+  auto pressed = [&](KeyCode key) {
+    script().KeyDown(key);
+    world.Frames(2);
+    std::vector<std::string> out;
+    for (GameObject* box : {&pause, &resume})
+      if (world.eventSystem->IsPressing(*box)) out.push_back(box->name());
+    script().KeyUp(key);
+    world.Frames(2);
+    return out;
+  };
+  EXPECT_THAT(pressed(KeyCode::Escape), ElementsAre("Resume"));
+  EXPECT_THAT(pressed(KeyCode::Space), ElementsAre("Pause"));
+  resume.SetActive(false);
+  EXPECT_THAT(pressed(KeyCode::Escape), ElementsAre("Pause"));
+  resume.SetActive(true); // shown again: last again
+  EXPECT_THAT(pressed(KeyCode::Escape), ElementsAre("Resume"));
 }
 
 } // namespace
