@@ -112,8 +112,8 @@ void AdNetworkAdmob::OnDestroy() {
   DestroyIfHeld(mrecView);
   DestroyIfHeld(interstitialAd);
   DestroyIfHeld(rewardedAd);
-  if (showingInterstitial.ad) showingInterstitial.ad->Destroy();
-  if (showingRewarded.ad) showingRewarded.ad->Destroy();
+  DestroyIfHeld(showingInterstitial.ad);
+  DestroyIfHeld(showingRewarded.ad);
 }
 
 // --- Banner and MREC ---------------------------------------------------------------------------
@@ -242,7 +242,6 @@ bool AdNetworkAdmob::HasRewarded(bool doRequest) {
 template <class Ad>
 std::shared_ptr<Ad> AdNetworkAdmob::TakeForShow(std::shared_ptr<Ad>& slot, Showing& showing) {
   std::shared_ptr<Ad> ad = std::move(slot);
-  slot.reset();
   showing = Showing{ad};
   return ad;
 }

@@ -47,6 +47,17 @@ protected:
 
   static size_t AdmobCalls(const char* call) { return Admob().Calls().Count(call); }
 
+  // Two loads of `unit` at once, both ended, their adverts on their way to the main thread:
+  // every advert of the unit, oldest first.
+  std::vector<std::shared_ptr<sdk::admob::FullScreenAd>>
+  TwoLoadsAtOnce(const std::string& unit, bool (AdNetworkAdmob::*has)(bool)) {
+    Admob().Expire(unit);
+    (secondNetwork->*has)(true);
+    (secondNetwork->*has)(true);
+    Deliver();
+    return Admob().Adverts(unit);
+  }
+
   static std::string LastNpa(const char* call) {
     return Admob().Calls().Last(call)->args["extras"]["npa"].get<std::string>();
   }
@@ -286,11 +297,7 @@ TEST_P(AdNetworkAdmobThreads, ReturnsToTheForegroundBringAppOpenAdvertsAfterTheH
 // can neither be shown nor, closing late, start a load that destroys the newer one.
 TEST_P(AdNetworkAdmobThreads, AnAdvertReplacedByANewerLoadIsDestroyedWithItsHandlers) {
   StartAdmob();
-  Admob().Expire(kAdmobInterUnit);
-  secondNetwork->HasInterstitial(true);
-  secondNetwork->HasInterstitial(true);
-  Deliver(); // both loads end; their adverts are on their way to the main thread
-  const auto adverts = Admob().Adverts(kAdmobInterUnit);
+  const auto adverts = TwoLoadsAtOnce(kAdmobInterUnit, &AdNetworkAdmob::HasInterstitial);
   ASSERT_GE(adverts.size(), 2u);
   const auto older = adverts[adverts.size() - 2];
   world.Frame();
@@ -378,11 +385,7 @@ TEST_P(AdNetworkAdmobThreads, ADisplayFailureDropsThePendingRewardKeepsPacingAnd
 TEST_P(AdNetworkAdmobThreads, TheCloseOfAReplacedRewardedAdvertPaysNothingAndLoadsNothing) {
   Admob().SetCloseMode(CloseMode::OnClose);
   StartAdmob();
-  Admob().Expire(kAdmobRewardedUnit);
-  secondNetwork->HasRewarded(true);
-  secondNetwork->HasRewarded(true);
-  Deliver(); // both loads end; their adverts are on their way to the main thread
-  const auto adverts = Admob().Adverts(kAdmobRewardedUnit);
+  const auto adverts = TwoLoadsAtOnce(kAdmobRewardedUnit, &AdNetworkAdmob::HasRewarded);
   ASSERT_GE(adverts.size(), 2u);
   const auto older = adverts[adverts.size() - 2];
   const auto newer = adverts.back();
