@@ -86,31 +86,43 @@ BENCHMARK_CAPTURE(DrivingOnly, Tank, "Vehicles/Tank/Green", false)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// The first Career level loaded and played to its complete panel within two minutes of game
+// time; whether it was completed.
+bool PlayCareerLevel(GamePlaySceneWorld& world) {
+  world.Play(GameModes::Career, 1);
+  return world.PlayThrough(120);
+}
+
+// The rounds' game seconds per wall second (times real time).
+void CountRealTime(benchmark::State& state, double gameSeconds) {
+  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+
+// A few rounds of whole levels, timed on the wall clock.
+void LevelRounds(benchmark::internal::Benchmark* b) {
+  b->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 // The first Career level played headless from the scene load to its complete panel, as fast
 // as the machine allows, in a fresh engine each time (its templates read as on the first level
-// of a run): the counter is game seconds per wall second (times real time).
+// of a run).
 void CareerLevelLoadToCompletePanel(benchmark::State& state) {
   double gameSeconds = 0;
   for (auto _ : state) {
     GamePlaySceneWorld world;
-    world.Play(GameModes::Career, 1);
-    if (!world.PlayThrough(120)) return state.SkipWithError("the level was not completed");
+    if (!PlayCareerLevel(world)) return state.SkipWithError("the level was not completed");
     gameSeconds += engine::Time::UnscaledTime(); // every frame since the engine started
   }
-  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  CountRealTime(state, gameSeconds);
 }
-BENCHMARK(CareerLevelLoadToCompletePanel)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CareerLevelLoadToCompletePanel)->Apply(LevelRounds);
 
 // The same level played again in the engine of a run that has played it once, as the complete
 // panel's Retry plays it (the game's time running again, the scene loaded anew): its templates
 // are read already.
 void CareerLevelLoadToCompletePanelInARun(benchmark::State& state) {
   GamePlaySceneWorld world;
-  world.Play(GameModes::Career, 1);
-  if (!world.PlayThrough(120)) return state.SkipWithError("the first play was not completed");
+  if (!PlayCareerLevel(world)) return state.SkipWithError("the first play was not completed");
   // The first completed level of an install offers the star prompt over the results: rated, it
   // goes by itself.
   world.Script().Tap("StarButton5");
@@ -119,16 +131,12 @@ void CareerLevelLoadToCompletePanelInARun(benchmark::State& state) {
   for (auto _ : state) {
     const double start = engine::Time::UnscaledTime();
     engine::Time::SetTimeScale(1);
-    world.Play(GameModes::Career, 1);
-    if (!world.PlayThrough(120)) return state.SkipWithError("the level was not completed");
+    if (!PlayCareerLevel(world)) return state.SkipWithError("the level was not completed");
     gameSeconds += engine::Time::UnscaledTime() - start;
   }
-  state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  CountRealTime(state, gameSeconds);
 }
-BENCHMARK(CareerLevelLoadToCompletePanelInARun)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CareerLevelLoadToCompletePanelInARun)->Apply(LevelRounds);
 
 // Copying the largest level template, as the controller does when the scene loads.
 void InstantiateLevel(benchmark::State& state) {

@@ -4,7 +4,9 @@
 #include "engine/nav/NavMesh.hpp"
 #include "tests/game/levels/ContentJson.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
+#include "tests/game/levels/LevelCases.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -116,12 +118,6 @@ float Length(const std::vector<Vector3>& corners) {
 
 float Flat(const Vector3& a, const Vector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-struct LevelCase {
-  const char* name;
-  GameModes mode;
-  int level; // counted from 1
-};
-
 std::string TemplateOf(const LevelCase& c) {
   if (c.mode == GameModes::Free) return fmt::format("frontend/FreeLevels/Level{}", c.level);
   return fmt::format("Levels/{}/Level{}", c.mode == GameModes::Career ? "Career" : "Snow", c.level);
@@ -154,32 +150,18 @@ TEST_P(LevelRoutes, EveryLegIsOpenOnTheNavigationMeshAndBendsRoundTheScenery) {
   }
 }
 
-const LevelCase kLevels[] = {{"Career1", GameModes::Career, 1}, {"Career2", GameModes::Career, 2},
-                             {"Career3", GameModes::Career, 3}, {"Career4", GameModes::Career, 4},
-                             {"Career5", GameModes::Career, 5}, {"Snow1", GameModes::Snow, 1},
-                             {"Snow2", GameModes::Snow, 2},     {"Snow3", GameModes::Snow, 3},
-                             {"Snow4", GameModes::Snow, 4},     {"Snow5", GameModes::Snow, 5},
-                             {"Free1", GameModes::Free, 1},     {"Free2", GameModes::Free, 2},
-                             {"Free3", GameModes::Free, 3},     {"Free4", GameModes::Free, 4},
-                             {"Free5", GameModes::Free, 5},     {"Free6", GameModes::Free, 6}};
-
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A goal in plain view of the spawn asks nothing of the driver: in all but two of the Career
 // and Snow levels, scenery stands on the straight line to the first goal.
 TEST(LevelRoutesData, TheFirstGoalIsOutOfStraightReachInAllButTwoOfTheModesLevels) {
-  int blocked = 0;
-  for (const LevelCase& c : kLevels) {
-    if (c.mode == GameModes::Free) continue;
+  const int blocked = CountModesLevels([](const LevelCase& c) {
     const LevelData level = ReadLevel(TemplateOf(c));
     const Leg& first = level.legs.front();
-    for (const Obstacle& o : level.obstacles)
-      if (o.Crosses(first.from, first.to)) {
-        ++blocked;
-        break;
-      }
-  }
+    return std::ranges::any_of(level.obstacles,
+                               [&](const Obstacle& o) { return o.Crosses(first.from, first.to); });
+  });
   EXPECT_GE(blocked, 8);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/KeyPointer.hpp"
 #include "game/levels/VehicleJobs.hpp"
 #include "tests/game/levels/GamePlaySceneWorld.hpp"
+#include "tests/game/levels/LevelCases.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -159,29 +160,12 @@ TEST_F(PlayLevels, TankLevelEndsWithTheShot) {
   ASSERT_TRUE(world.RunUntil([] { return GamePlaySceneWorld::CompletePanelOpen(); }, 3));
 }
 
-struct LevelCase {
-  const char* name;
-  GameModes mode;
-  int level;     // counted from 1
-  double budget; // s of game time the route driver may take
-};
-
 void Load(GamePlaySceneWorld& world, const LevelCase& c) {
   if (c.mode == GameModes::Free)
     world.PlayFree(c.level - 1);
   else
     world.Play(c.mode, c.level);
 }
-
-const LevelCase kLevels[] = {
-    {"Career1", GameModes::Career, 1, 30},  {"Career2", GameModes::Career, 2, 75},
-    {"Career3", GameModes::Career, 3, 70},  {"Career4", GameModes::Career, 4, 75},
-    {"Career5", GameModes::Career, 5, 110}, {"Snow1", GameModes::Snow, 1, 30},
-    {"Snow2", GameModes::Snow, 2, 65},      {"Snow3", GameModes::Snow, 3, 85},
-    {"Snow4", GameModes::Snow, 4, 100},     {"Snow5", GameModes::Snow, 5, 110},
-    {"Free1", GameModes::Free, 1, 45},      {"Free2", GameModes::Free, 2, 45},
-    {"Free3", GameModes::Free, 3, 40},      {"Free4", GameModes::Free, 4, 35},
-    {"Free5", GameModes::Free, 5, 45},      {"Free6", GameModes::Free, 6, 40}};
 
 class EveryLevel : public PlayLevels, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -201,16 +185,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::ValuesIn(kLevels),
 // the scenery ends most of the Career and Snow levels short of their end, even given twice the
 // route driver's time.
 TEST(ThrottleOnly, FailsMostOfTheModesLevels) {
-  int failed = 0;
-  for (const LevelCase& c : kLevels) {
-    if (c.mode == GameModes::Free) continue;
+  const int failed = CountModesLevels([](const LevelCase& c) {
     GamePlaySceneWorld attempt;
     Load(attempt, c);
-    if (!attempt.PlayThrough(2 * c.budget, GamePlaySceneWorld::Driving::Throttle))
-      ++failed;
-    else
-      fmt::print("{} finished on the throttle alone\n", c.name);
-  }
+    if (!attempt.PlayThrough(2 * c.budget, GamePlaySceneWorld::Driving::Throttle)) return true;
+    fmt::print("{} finished on the throttle alone\n", c.name);
+    return false;
+  });
   EXPECT_GE(failed, 8);
 }
 
