@@ -51,24 +51,19 @@ TEST(ReadableFiles, LoneNumbersAreRecognisedWhateverTheirIndentAndComma) {
     EXPECT_FALSE(IsLoneNumber(line)) << line;
 }
 
-TEST(ReadableFiles, AtMostOneLineInTwentyOfTheContentJsonIsALoneNumber) {
-  LineCount total;
-  std::string worst;
-  long worstCount = 0;
+TEST(ReadableFiles, AtMostOneLineInTwentyOfEachContentJsonFileIsALoneNumber) {
+  long lines = 0;
+  std::string over;
   for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
     if (entry.path().extension() != ".json") continue;
     const LineCount count = CountLines(entry.path(), IsLoneNumber);
-    total.lines += count.lines;
-    total.matching += count.matching;
-    if (count.matching > worstCount) {
-      worstCount = count.matching;
-      worst = entry.path().lexically_relative(kAssets).string();
-    }
+    lines += count.lines;
+    if (count.matching * 20 > count.lines)
+      over += entry.path().lexically_relative(kAssets).string() + " (" +
+              std::to_string(count.matching) + " of " + std::to_string(count.lines) + ") ";
   }
-  ASSERT_GT(total.lines, 1000) << "the content was not found";
-  EXPECT_LE(total.matching * 20, total.lines)
-      << total.matching << " of " << total.lines << " lines are a lone number; most in " << worst
-      << " (" << worstCount << ")";
+  ASSERT_GT(lines, 1000) << "the content was not found";
+  EXPECT_EQ(over, "") << "lone numbers on their own lines";
 }
 
 TEST(ReadableFiles, NoHandWrittenSourceIsOverSixHundredLines) {
