@@ -241,7 +241,6 @@ void BM_TextBreakLines(benchmark::State& state) {
       c.code = U'x';
   for (auto _ : state)
     benchmark::DoNotOptimize(BreakLines(chars, 60, true, [](char32_t) { return 1.0f; }));
-  state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TextBreakLines)
     ->ArgsProduct({{10'000, 100'000}, {0, 1}})

@@ -60,6 +60,8 @@ public:
   ~PanelHider() {
     if (panel_) panel_->SetActive(false);
   }
+  // The routine ended on its own and took the panel away itself.
+  void Release() { panel_.Reset(); }
 
 private:
   engine::Ref<engine::GameObject> panel_;
@@ -237,7 +239,7 @@ engine::Routine UIManager::LoadingAdPopupCoroutine(std::function<void()> callbac
   engine::Ref<engine::Image> fill = LoadingAdFillImage;
   missingPopup_.Check(panel && fill, *this);
   if (panel) panel->SetActive(true);
-  const PanelHider cutOff{panel};
+  PanelHider cutOff{panel};
   float i = 0;
   while (i < 1) {
     i += engine::Time::UnscaledDeltaTime() * 0.5f;
@@ -245,6 +247,7 @@ engine::Routine UIManager::LoadingAdPopupCoroutine(std::function<void()> callbac
     co_await engine::NextFrame();
   }
   if (panel) panel->SetActive(false);
+  cutOff.Release();
   LevelServices::ShowInterstitial("GamePlay_JobCompleted");
   if (callback) callback();
 }
