@@ -403,15 +403,13 @@ void GlRenderer::Gather(const Camera& camera, const Matrix4x4& viewProjection, b
     float depth = 0;
     if (!InView(viewProjection * model, mesh->lo, mesh->hi, depth)) continue;
     bool cull = mesh->closed && !Cuts(nearPlane, glm::inverse(model), mesh->lo, mesh->hi);
-    draws_.push_back({renderer, mesh, model, depth, cull});
+    draws_.push_back({filter, std::move(material), mesh, model, depth, cull});
   }
 }
 
 void GlRenderer::DrawMesh(const Draw3d& item) {
-  const MeshRenderer& renderer = *item.renderer;
-  auto* filter = renderer.GetComponent<MeshFilter>();
-  auto material = renderer.sharedMaterial();
-  Color color = filter->color * (material ? material->color : Color{1, 1, 1, 1});
+  const Material* material = item.material.get();
+  Color color = item.filter->color * (material ? material->color : Color{1, 1, 1, 1});
   GLuint texture = 0;
   Vector2 offset{0, 0};
   bool lit = true;

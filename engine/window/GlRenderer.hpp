@@ -14,8 +14,8 @@
 namespace engine {
 
 class Camera;
+class Material;
 class MeshFilter;
-class MeshRenderer;
 struct MeshData;
 
 // Draws the running engine's render and UI state into the current GL context at the end of
@@ -44,7 +44,8 @@ private:
   };
   // A mesh renderer this camera sees, with what drawing it needs.
   struct Draw3d {
-    const MeshRenderer* renderer;
+    const MeshFilter* filter;
+    std::shared_ptr<Material> material;
     const Mesh* mesh;
     Matrix4x4 model;
     float depth;   // of the bounds' farthest corner, in clip space
