@@ -183,10 +183,11 @@ int RunPlayer(const PlayerOptions& options) {
   if (options.autoplay) autoplay = std::make_unique<AutoplayRun>(*options.autoplay);
   // A scene change is a decision point of the game (a level done, a mode picked): the store
   // reaches the disk there, so a crash loses no more than the scene being played.
-  engine::SceneManager::activeSceneChanged().Connect([&autoplay](auto, auto) {
-    const bool saved = engine::Prefs::Save();
-    if (autoplay) AutoplayRun::Say(saved ? "progress saved" : "progress NOT saved");
-  });
+  engine::SceneManager::activeSceneChanged().Connect(
+      [told = options.autoplay.has_value()](auto, auto) {
+        const bool saved = engine::Prefs::Save();
+        if (told) AutoplayRun::Say(saved ? "progress saved" : "progress NOT saved");
+      });
 
   if (engine.scenes().BuildList().empty()) {
     engine::Log::Error(fmt::format("No scenes to run: {} has no build list",

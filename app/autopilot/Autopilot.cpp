@@ -135,8 +135,7 @@ void Autopilot::Watch() {
     jobIndex_ = -1;
     if (driver_) driver_->Release();
     driver_.reset(); // the touch controls went with the scene
-    if (walking_) Script().TouchUp(kStickFinger);
-    walking_ = false;
+    StopWalking();
     report_(fmt::format("scene loaded: {}", scene_));
   }
   if (const int forms = sdk::consent::Service().FormsShown(); forms != consentForms_) {
@@ -227,8 +226,7 @@ void Autopilot::Menu() {
 void Autopilot::Yard() {
   if (Shown(Named("LoadingPanel"))) return;
   if (Shown(Named("DriveButton")) || Shown(Named("DriveAdButton"))) {
-    if (walking_) Script().TouchUp(kStickFinger);
-    walking_ = false;
+    StopWalking();
     if (!TapNamed("DriveButton")) TapNamed("DriveAdButton");
     return;
   }
@@ -276,11 +274,7 @@ void Autopilot::Level() {
   }
   if (Shown(Named("ObjectivePanel"))) {
     Drive(false);
-    if (Tap(Named("ObjectiveStart")) && !levelStarted_) {
-      levelStarted_ = true;
-      lastProgress_ = Now();
-      report_(fmt::format("level started: {}", Describe(CurrentGoal())));
-    }
+    if (Tap(Named("ObjectiveStart"))) StartLevel();
     return;
   }
   if (GamePlayHandler* handler = GamePlayHandler::Instance(); handler && handler->CurrentLevel) {
@@ -300,12 +294,21 @@ void Autopilot::Level() {
   engine::GameObject* controls = Named("ControlsCanvas");
   const auto* canvas = controls ? controls->GetComponent<engine::Canvas>() : nullptr;
   const bool driving = canvas && canvas->enabled() && Shown(Named("ControlsPanel"));
-  if (driving && !levelStarted_) {
-    levelStarted_ = true;
-    lastProgress_ = Now();
-    report_(fmt::format("level started: {}", Describe(CurrentGoal())));
-  }
+  if (driving) StartLevel();
   Drive(driving);
+}
+
+// The level is under way from its objective's Start, or from the controls showing when it has none.
+void Autopilot::StartLevel() {
+  if (levelStarted_) return;
+  levelStarted_ = true;
+  lastProgress_ = Now();
+  report_(fmt::format("level started: {}", Describe(CurrentGoal())));
+}
+
+void Autopilot::StopWalking() {
+  if (walking_) Script().TouchUp(kStickFinger);
+  walking_ = false;
 }
 
 // The route driver works the touch controls while they are up; otherwise every finger lets go.

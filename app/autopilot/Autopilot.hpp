@@ -51,7 +51,9 @@ private:
   void Splash();
   void Menu();
   void Yard();
+  void StopWalking();
   void Level();
+  void StartLevel();
   void Drive(bool on);
   std::optional<RouteDriver::Controls> LaidOutControls() const;
   void LevelComplete();

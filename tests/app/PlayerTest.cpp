@@ -30,7 +30,11 @@ protected:
   // What the player printed is kept in `output`.
   int RunRaw(const std::string& arguments) {
     fs::create_directories(dataDir);
-    const fs::path printed = dataDir / "printed.txt";
+    return RunPrinting(arguments, dataDir / "printed.txt", output);
+  }
+  // Touches nothing of the fixture, so runs can go side by side.
+  static int RunPrinting(const std::string& arguments, const fs::path& printed,
+                         std::string& output) {
     std::string command =
         std::string(CONVOY_PLAYER) + " " + arguments + " >'" + printed.string() + "' 2>&1";
     const int status = WEXITSTATUS(std::system(command.c_str()));
@@ -125,8 +129,11 @@ TEST_F(Player, FirstRunsFourAtATimeStoreTheSameConsentAndTheSameJournal) {
   std::vector<int> exits(Runs, -1);
   for (int lane = 0; lane < AtATime; ++lane)
     lanes.emplace_back([&, lane] {
+      std::string printed;
       for (int run = lane; run < Runs; run += AtATime)
-        exits[run] = RunRaw("--headless --frames 600 --data-dir '" + folder(run).string() + "'");
+        exits[run] =
+            RunPrinting("--headless --frames 600 --data-dir '" + folder(run).string() + "'",
+                        folder(run) / "printed.txt", printed);
     });
   for (auto& lane : lanes)
     lane.join();

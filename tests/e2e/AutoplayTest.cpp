@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,18 @@ struct PlayerRun {
     for (const std::string& line : lines)
       if (std::smatch m; std::regex_match(line, m, complete)) coins += std::stoi(m[1]);
     return coins;
+  }
+  // The Career and Snow levels whose complete panel the run left for another scene: the store
+  // has them from that scene change on.
+  std::set<std::string> LevelsLeftForAnotherScene() const {
+    static const std::regex complete{R"(^level complete: ((Career|Snow) \d+), .*$)"};
+    std::set<std::string> left;
+    std::optional<std::string> pending;
+    for (const std::string& line : lines) {
+      if (std::smatch m; std::regex_match(line, m, complete)) pending = m[1];
+      if (pending && line.starts_with("scene loaded: ")) left.insert(*std::exchange(pending, {}));
+    }
+    return left;
   }
 };
 
@@ -280,8 +293,9 @@ TEST_F(Autoplay, ASecondRunResumesFromTheStoredProgressWithoutThePolicyOrTheCons
   EXPECT_EQ(StoredProgress().coins, first.CoinsCredited() + second.CoinsCredited());
 }
 
-// Killed at random moments and started again each time: the saved progress only grows, the
-// coins never run ahead of what the complete panels credited, and the store always reads.
+// Killed at random moments and started again each time: the saved progress only grows and holds
+// every level the run went on from, the coins never run ahead of what the complete panels
+// credited, and the store always reads.
 TEST_F(Autoplay, RunsKilledAtRandomMomentsNeverLoseSavedLevelsOrDoubleCredits) {
   std::mt19937 random(::testing::UnitTest::GetInstance()->random_seed());
   Progress before;
@@ -298,6 +312,8 @@ TEST_F(Autoplay, RunsKilledAtRandomMomentsNeverLoseSavedLevelsOrDoubleCredits) {
     ASSERT_FALSE(HasFailure()) << "after run " << attempt;
     for (const std::string& level : before.completed)
       ASSERT_TRUE(after.completed.contains(level)) << level << " lost by run " << attempt;
+    for (const std::string& level : run.LevelsLeftForAnotherScene())
+      ASSERT_TRUE(after.completed.contains(level)) << level << " not saved by run " << attempt;
     ASSERT_GE(after.coins, before.coins) << "run " << attempt;
     ASSERT_LE(after.coins, before.coins + run.CoinsCredited()) << "run " << attempt;
     before = after;
