@@ -1,11 +1,10 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include "engine/audio/WavReader.hpp"
+#include "engine/core/FileBytes.hpp"
 #include "engine/core/Log.hpp"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -16,16 +15,14 @@ std::string ClipKey(std::string name) {
 }
 
 std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file, const std::string& key) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes) {
     Log::Error(fmt::format("Audio clip '{}' not found ({})", key, file.generic_string()));
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   WavData wav;
   std::string error;
-  if (!ReadWav(bytes, wav, error)) {
+  if (!ReadWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, wav, error)) {
     Log::Error(fmt::format("Audio clip '{}' cannot be read: {}", key, error));
     return nullptr;
   }

@@ -1,15 +1,14 @@
 #include "engine/core/AssetDatabase.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileBytes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/JsonText.hpp"
 #include "engine/core/SceneBuilder.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -40,12 +39,10 @@ void AssetDatabase::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::optional<Json> AssetDatabase::ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
+  const auto text = ReadFileBytes(file);
+  if (!text) return std::nullopt;
   std::string error;
-  auto json = ParseJson(text.str(), &error);
+  auto json = ParseJson(*text, &error);
   if (!json) Log::Error(fmt::format("{}: {}", file.generic_string(), error));
   return json;
 }
