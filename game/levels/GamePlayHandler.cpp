@@ -60,13 +60,15 @@ void GamePlayHandler::InstantiateLevel() {
       DirectionalLight->intensity = data.SelectedMode == GameModes::Career ? 1.5f : 0.75f;
     index = data.LevelID();
   }
-  engine::Ref<LevelProperties>* level = BoundedEntry(mode->Levels, index, "the mode's Levels");
-  if (!level || !*level) {
+  engine::TemplateRef<LevelProperties>* entry =
+      BoundedEntry(mode->Levels, index, "the mode's Levels");
+  engine::Ref<LevelProperties> level = entry ? entry->Get() : nullptr;
+  if (!level) {
     engine::Log::Error("GamePlayHandler: no level template to play", this);
     return;
   }
   // At the template's own pose, without a parent.
-  CurrentLevel = &engine::Instantiate(**level);
+  CurrentLevel = &engine::Instantiate(*level);
 }
 
 void GamePlayHandler::Start() {
@@ -106,7 +108,7 @@ engine::Ref<CarController> GamePlayHandler::GetVehicle(VehicleType type, ArmyThe
   for (const GameVehicle& vehicle : AllVehicles) {
     if (vehicle.Type != type) continue;
     for (const VehicleVariants& variant : vehicle.Variants)
-      if (variant.Theme == theme) return variant.Vehicle;
+      if (variant.Theme == theme) return variant.Vehicle.Get();
     return {}; // later entries of the same type are never asked
   }
   return {};

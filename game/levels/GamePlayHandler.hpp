@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/TemplateRef.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/render/Light.hpp"
 #include "game/foundation/SingletonX.hpp"
@@ -12,10 +13,10 @@
 
 #include <vector>
 
-// The level templates of one game mode.
+// The level templates of one game mode; a level is read when it is played.
 struct GameMode {
   static void Describe(engine::TypeInfo<GameMode>& t) { t.Field("Levels", &GameMode::Levels); }
-  std::vector<engine::Ref<LevelProperties>> Levels;
+  std::vector<engine::TemplateRef<LevelProperties>> Levels;
 };
 
 // The controller of the gameplay scenes, reached through SingletonX. When the scene loads it

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.hpp"
+#include "engine/core/TemplateRef.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Texture.hpp"
@@ -30,7 +31,7 @@ struct VehicleVariants {
     t.Field("Theme", &VehicleVariants::Theme).Field("Vehicle", &VehicleVariants::Vehicle);
   }
   ArmyTheme Theme = ArmyTheme::Green;
-  engine::Ref<CarController> Vehicle; // a vehicle template
+  engine::TemplateRef<CarController> Vehicle; // read when a job first spawns it
 };
 
 // One entry of the vehicle table: a vehicle kind with its themes.
