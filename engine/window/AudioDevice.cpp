@@ -2,15 +2,18 @@
 
 #include "engine/audio/AudioMixer.hpp"
 
-#include <SDL2/SDL.h>
+#include "engine/window/SdlLibrary.hpp"
 #include <fmt/format.h>
 
 namespace engine {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+  const SdlLibrary* library = SdlLibrary::Open(error);
+  if (!library) return nullptr;
+  const SdlLibrary& sdl = *library;
   // As the video driver, the audio driver stays up for the rest of the process once started.
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = fmt::format("no audio: {}", SDL_GetError());
+  if (!sdl.WasInit(SDL_INIT_AUDIO) && sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = fmt::format("no audio: {}", sdl.GetError());
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -23,21 +26,21 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
   // The callback needs the device object, which needs the rate: open paused, then wire it up.
   auto device = std::unique_ptr<AudioDevice>(new AudioDevice(0, 48000));
   want.userdata = device.get();
-  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  SDL_AudioDeviceID id = sdl.OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    error = fmt::format("no audio device: {}", SDL_GetError());
+    error = fmt::format("no audio device: {}", sdl.GetError());
     return nullptr;
   }
   device->device_ = id;
   AudioMixer::Current();
-  SDL_PauseAudioDevice(id, 0);
+  sdl.PauseAudioDevice(id, 0);
   return device;
 }
 
 AudioDevice::AudioDevice(unsigned device, int rate) : device_(device), mixer_(rate) {}
 
 AudioDevice::~AudioDevice() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) SdlLibrary::Opened().CloseAudioDevice(device_);
 }
 
 void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 
-#include <SDL2/SDL.h>
+#include "engine/window/SdlLibrary.hpp"
 #include <fmt/format.h>
 
 namespace engine {
@@ -36,7 +36,7 @@ void Desktop::PollEvents() {
 
 void Desktop::WaitForEvents(int milliseconds) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, milliseconds)) window_->Handle(event);
+  if (SdlLibrary::Opened().WaitEventTimeout(&event, milliseconds)) window_->Handle(event);
   PollEvents();
 }
 

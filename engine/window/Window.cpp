@@ -5,7 +5,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/window/KeyMap.hpp"
 
-#include <SDL2/SDL.h>
+#include "engine/window/SdlLibrary.hpp"
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
@@ -36,45 +36,48 @@ void FeedKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {
 } // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string& error) {
+  const SdlLibrary* library = SdlLibrary::Open(error);
+  if (!library) return nullptr;
+  const SdlLibrary& sdl = *library;
   // SDL's video driver, and the GL driver it loads, stay for the rest of the process once up:
   // a window opened again later (a test, a restart of the view) does not load them anew.
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = fmt::format("no display: {}", SDL_GetError());
+  if (!sdl.WasInit(SDL_INIT_VIDEO) && sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = fmt::format("no display: {}", sdl.GetError());
     return nullptr;
   }
   // Without a display SDL may still come up with a driver that draws nowhere: no window then.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  std::string driver = sdl.GetCurrentVideoDriver() ? sdl.GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
     error = fmt::format("no display (video driver '{}')", driver);
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // The player reads clicks and taps itself; SDL must not double them.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  sdl.SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl.SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.width, options.height, flags);
   if (!window) {
-    error = fmt::format("no window: {}", SDL_GetError());
+    error = fmt::format("no window: {}", sdl.GetError());
     return nullptr;
   }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
+  SDL_GLContext context = sdl.GL_CreateContext(window);
   if (!context) {
-    error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
-    SDL_DestroyWindow(window);
+    error = fmt::format("no OpenGL 3.3 core context: {}", sdl.GetError());
+    sdl.DestroyWindow(window);
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  sdl.GL_SetSwapInterval(options.vsync ? 1 : 0);
   auto opened = std::unique_ptr<Window>(new Window(window, context));
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window, &w, &h);
+  sdl.GL_GetDrawableSize(window, &w, &h);
   opened->Resized(w, h);
   return opened;
 }
@@ -82,13 +85,15 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
 Window::Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
 
 Window::~Window() {
-  SDL_GL_DeleteContext(context_);
-  SDL_DestroyWindow(window_);
+  const SdlLibrary& sdl = SdlLibrary::Opened();
+  sdl.GL_DeleteContext(context_);
+  sdl.DestroyWindow(window_);
 }
 
 void Window::PollEvents() {
+  const SdlLibrary& sdl = SdlLibrary::Opened();
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (sdl.PollEvent(&event))
     Handle(event);
 }
 
@@ -101,7 +106,7 @@ void Window::Handle(const SDL_Event& event) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
+      SdlLibrary::Opened().GL_GetDrawableSize(window_, &w, &h);
       Resized(w, h);
       break;
     }
@@ -163,7 +168,7 @@ int Window::Finger(long long sdlFinger) {
   return id;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() { SdlLibrary::Opened().GL_SwapWindow(window_); }
 
 void Window::Resized(int width, int height) {
   if (width < 1 || height < 1) return;
@@ -176,7 +181,7 @@ void Window::Resized(int width, int height) {
 // the bottom-left, and the display may be set to a size other than the window's.
 void Window::Mouse(int kind, int x, int y) {
   int w = 1, h = 1;
-  SDL_GetWindowSize(window_, &w, &h);
+  SdlLibrary::Opened().GetWindowSize(window_, &w, &h);
   Vector2 at{static_cast<float>(x) / static_cast<float>(w) * static_cast<float>(Display::Width()),
              (1 - static_cast<float>(y) / static_cast<float>(h)) *
                  static_cast<float>(Display::Height())};
