@@ -1,8 +1,12 @@
 #include "engine/platform/PrefsDatabase.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -10,13 +14,16 @@ namespace {
 // Stored in the kind column; part of the file format, so never renumbered.
 enum Kind { IntKind = 0, FloatKind = 1, StringKind = 2 };
 
-constexpr const char* Schema = "PRAGMA journal_mode = WAL;"
-                               "PRAGMA synchronous = FULL;"
-                               "CREATE TABLE IF NOT EXISTS prefs ("
+constexpr const char* kTable = "CREATE TABLE IF NOT EXISTS prefs ("
                                "  key TEXT PRIMARY KEY NOT NULL,"
                                "  kind INTEGER NOT NULL,"
                                "  value"
                                ") WITHOUT ROWID;";
+const std::string kSchema =
+    std::string("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;") + kTable;
+// Nothing of a file being made needs to reach the disk before the file is whole.
+const std::string kFreshSchema =
+    std::string("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;") + kTable;
 
 // Columns of the select in ReadAll and parameters of the replace statement alike.
 enum Column { KeyColumn = 0, KindColumn = 1, ValueColumn = 2 };
@@ -67,6 +74,18 @@ int BindValue(sqlite3_stmt* statement, const PrefsValue& value) {
   return BindText(statement, ValueColumn, std::get<std::string>(value));
 }
 
+[[noreturn]] void ThrowSystemError(const std::string& what, const std::filesystem::path& path) {
+  throw PrefsError(fmt::format("{} {}: {}", what, path.string(), std::strerror(errno)));
+}
+
+void Sync(const std::filesystem::path& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) ThrowSystemError("cannot open", path);
+  bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced) ThrowSystemError("cannot sync", path);
+}
+
 } // namespace
 
 void PrefsDatabase::Closer::operator()(sqlite3* connection) const { sqlite3_close(connection); }
@@ -74,7 +93,8 @@ void PrefsDatabase::Closer::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
 
-std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& file) {
+PrefsDatabase::Connection PrefsDatabase::Connect(const std::filesystem::path& file,
+                                                 const std::string& schema) {
   sqlite3* raw = nullptr;
   int result =
       sqlite3_open_v2(file.c_str(), &raw,
@@ -82,9 +102,35 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& 
   Connection connection(raw);
   if (!raw) throw PrefsError(sqlite3_errstr(result));
   if (result == SQLITE_OK) result = sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  if (result == SQLITE_OK) result = sqlite3_exec(raw, Schema, nullptr, nullptr, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_exec(raw, schema.c_str(), nullptr, nullptr, nullptr);
   if (result != SQLITE_OK) Throw(result, sqlite3_errmsg(raw));
-  std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(std::move(connection)));
+  return connection;
+}
+
+// A store that does not exist yet is made whole under another name and linked into place in one
+// step: a crash while it is made leaves no half-made store, and it costs two syncs where making
+// it in place (switching the new file to WAL, then writing its table) costs seven.
+void PrefsDatabase::CreateWhole(const std::filesystem::path& file) {
+  std::filesystem::path fresh = file;
+  fresh += ".new";
+  std::error_code ignored;
+  for (const char* leftover : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(fresh.string() + leftover, ignored); // of a run that died here
+  Connect(fresh, kFreshSchema); // closed at once, its WAL folded into the file
+  Sync(fresh, O_RDONLY);
+  // Another process that made the store meanwhile keeps its own.
+  if (::link(fresh.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+    std::filesystem::rename(fresh, file, ignored); // a file system without links
+    if (ignored) ThrowSystemError("cannot create", file);
+  }
+  std::filesystem::remove(fresh, ignored);
+  Sync(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
+std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::filesystem::path& file) {
+  std::error_code missing;
+  if (file != ":memory:" && !std::filesystem::exists(file, missing) && !missing) CreateWhole(file);
+  std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(Connect(file, kSchema)));
   database->QuickCheck();
   return database;
 }

@@ -65,6 +65,8 @@ private:
   using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
   explicit PrefsDatabase(Connection connection);
+  static Connection Connect(const std::filesystem::path& file, const std::string& schema);
+  static void CreateWhole(const std::filesystem::path& file);
   Statement Prepare(const char* sql);
   void Run(const Statement& statement);
   void Write(const std::string& key, const std::optional<PrefsValue>& value);

@@ -272,6 +272,21 @@ TEST_F(PrefsStoreTest, ADamagedFileIsKeptAsideUnderAnotherNameAndAFreshStoreTake
   }
 }
 
+TEST_F(PrefsStoreTest, ANewStoreIsMadeWholeEvenOverTheLeftoversOfARunThatDiedMakingIt) {
+  std::ofstream(folder_ / "prefs.db.new") << std::string(8192, 'x');
+  std::ofstream(folder_ / "prefs.db.new-wal") << "half a log";
+  {
+    ScopedLogCapture log;
+    auto store = OpenFile();
+    EXPECT_EQ(log->Count(LogLevel::Warning) + log->Count(LogLevel::Error), 0u);
+    store->SetString("k", "v");
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(OpenFile()->GetString("k"), "v");
+  for (const char* leftover : {"prefs.db.new", "prefs.db.new-wal", "prefs.db.new-shm"})
+    EXPECT_FALSE(std::filesystem::exists(folder_ / leftover)) << leftover;
+}
+
 TEST_F(PrefsStoreTest, AnotherWritersShortLockDelaysASaveInsteadOfFailingIt) {
   auto store = OpenFile();
   store->SetInt("k", 1);
