@@ -4,7 +4,9 @@
 #include "engine/core/FileBytes.hpp"
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <span>
 
 namespace engine {
 namespace {
@@ -14,20 +16,61 @@ std::string ClipKey(std::string name) {
   return name;
 }
 
+// Enough of a file for the chunk headers before its sound in any file the tools write.
+constexpr size_t kHeadBytes = 64 * 1024;
+
+std::span<const uint8_t> Bytes(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The clip's frames of the data chunk, read again from the file; what cannot be read plays as
+// silence, with an error.
+std::vector<int16_t> ReadClipSamples(const std::filesystem::path& file, const std::string& key,
+                                     const WavLayout& layout) {
+  std::vector<int16_t> samples(layout.dataBytes / 2);
+  const auto bytes = ReadFileBytes(file, layout.dataOffset + layout.dataBytes);
+  size_t have = 0;
+  if (bytes && bytes->size() > layout.dataOffset) {
+    have = bytes->size() - layout.dataOffset;
+    auto read = DecodeWavSamples(Bytes(*bytes).subspan(layout.dataOffset));
+    std::copy(read.begin(), read.end(), samples.begin());
+  }
+  if (have < layout.dataBytes)
+    Log::Error(fmt::format("Audio clip '{}' could not be read again from {}; it plays silent from "
+                           "{:.3f} s",
+                           key, file.generic_string(),
+                           static_cast<double>(have / 2 / layout.channels) / layout.frequency));
+  return samples;
+}
+
+// From the file's head; from the whole file when its chunks before the sound outrun the head.
+bool ReadLayout(const std::filesystem::path& file, const std::string& head, WavLayout& layout,
+                std::string& error) {
+  std::error_code unknown;
+  const size_t size = std::max<size_t>(std::filesystem::file_size(file, unknown), head.size());
+  if (ReadWavLayout(Bytes(head), size, layout, error)) return true;
+  if (head.size() == size) return false;
+  const auto whole = ReadFileBytes(file);
+  return whole && ReadWavLayout(Bytes(*whole), std::max(size, whole->size()), layout, error);
+}
+
 std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file, const std::string& key) {
-  const auto bytes = ReadFileBytes(file);
-  if (!bytes) {
+  const auto head = ReadFileBytes(file, kHeadBytes);
+  if (!head) {
     Log::Error(fmt::format("Audio clip '{}' not found ({})", key, file.generic_string()));
     return nullptr;
   }
-  WavData wav;
+  WavLayout layout;
   std::string error;
-  if (!ReadWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, wav, error)) {
+  if (!ReadLayout(file, *head, layout, error)) {
     Log::Error(fmt::format("Audio clip '{}' cannot be read: {}", key, error));
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>(key, wav.frequency, wav.channels, std::move(wav.samples));
-  if (wav.truncated)
+  const int frames = static_cast<int>(layout.dataBytes / 2 / layout.channels);
+  auto clip = std::make_shared<AudioClip>(
+      key, layout.frequency, layout.channels, frames,
+      [file, key, layout] { return ReadClipSamples(file, key, layout); });
+  if (layout.truncated)
     Log::Warning(fmt::format("Audio clip '{}' is cut off: it plays only its first {:.3f} s", key,
                              clip->length()));
   return clip;
@@ -37,7 +80,20 @@ std::shared_ptr<AudioClip> ReadClipFile(const std::filesystem::path& file, const
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)), frequency_(frequency), channels_(channels),
+      frames_(channels > 0 ? static_cast<int>(samples.size()) / channels : 0),
       data_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, int frames,
+                     std::function<std::vector<int16_t>()> read)
+    : name_(std::move(name)), frequency_(frequency), channels_(channels), frames_(frames),
+      read_(std::move(read)) {}
+
+const std::vector<int16_t>& AudioClip::data() const {
+  std::call_once(read_once_, [this] {
+    if (read_) data_ = read_();
+  });
+  return data_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
                                              int frequency) {
@@ -47,10 +103,6 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
   return AudioClipLibrary::Current().Load(name);
-}
-
-int AudioClip::samples() const {
-  return channels_ > 0 ? static_cast<int>(data_.size()) / channels_ : 0;
 }
 
 float AudioClip::length() const {

@@ -3,8 +3,10 @@
 #include "engine/core/Fields.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ namespace engine {
 class AudioClip {
 public:
   AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> samples);
+  // A clip of `frames` frames whose samples `read` gives when they are first wanted: a clip from
+  // a file is read when it is first mixed, so a run without a sound device reads only headers.
+  AudioClip(std::string name, int frequency, int channels, int frames,
+            std::function<std::vector<int16_t>()> read);
 
   // A silent clip of `lengthSamples` frames (tests, generated sounds).
   static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
@@ -27,16 +33,21 @@ public:
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
   // Frames (samples per channel).
-  int samples() const;
+  int samples() const { return frames_; }
   // Seconds.
   float length() const;
-  const std::vector<int16_t>& data() const { return data_; }
+  // The samples, `samples() * channels()` of them; read on the first call for a clip read
+  // later (from any thread: the mixer's may be first).
+  const std::vector<int16_t>& data() const;
 
 private:
   std::string name_;
   int frequency_;
   int channels_;
-  std::vector<int16_t> data_;
+  int frames_;
+  mutable std::once_flag read_once_;
+  std::function<std::vector<int16_t>()> read_;
+  mutable std::vector<int16_t> data_;
 };
 
 // The clips of one engine by name: clips added in memory first, then the files under

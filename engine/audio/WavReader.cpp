@@ -1,5 +1,6 @@
 #include "engine/audio/WavReader.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -51,42 +52,56 @@ bool CheckFormat(const Format& format, std::string& error) {
   return false;
 }
 
-void CopySamples(std::span<const uint8_t> chunk, const Format& format, WavData& out) {
-  size_t frameBytes = static_cast<size_t>(format.channels) * 2;
-  size_t count = chunk.size() / frameBytes * format.channels; // a torn last frame is dropped
-  out.frequency = format.frequency;
-  out.channels = format.channels;
-  out.samples.resize(count);
-  for (size_t i = 0; i < count; ++i)
-    out.samples[i] = static_cast<int16_t>(U16(&chunk[i * 2]));
-}
-
 } // namespace
 
-bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
-  if (bytes.size() < 12 || !Tag(&bytes[0], "RIFF") || !Tag(&bytes[8], "WAVE")) {
+bool ReadWavLayout(std::span<const uint8_t> head, size_t fileSize, WavLayout& out,
+                   std::string& error) {
+  if (head.size() < 12 || !Tag(&head[0], "RIFF") || !Tag(&head[8], "WAVE")) {
     error = "not a RIFF/WAVE file";
     return false;
   }
   Format format;
   size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const uint8_t* header = &bytes[at];
+  while (at + 8 <= head.size()) {
+    const uint8_t* header = &head[at];
     size_t size = U32(header + 4);
-    size_t available = bytes.size() - (at + 8);
-    auto chunk = bytes.subspan(at + 8, size < available ? size : available);
-    if (Tag(header, "fmt ") && !ReadFormat(chunk, format, error)) return false;
+    size_t available = fileSize - (at + 8);
+    if (Tag(header, "fmt ")) {
+      auto chunk = head.subspan(at + 8, std::min({size, available, head.size() - (at + 8)}));
+      if (!ReadFormat(chunk, format, error)) return false;
+    }
     if (Tag(header, "data")) {
       if (!CheckFormat(format, error)) return false;
-      CopySamples(chunk, format, out);
-      out.truncated =
-          size > available || chunk.size() % (2 * static_cast<size_t>(format.channels)) != 0;
+      const size_t frameBytes = 2 * static_cast<size_t>(format.channels);
+      const size_t bytes = size < available ? size : available;
+      out.frequency = format.frequency;
+      out.channels = format.channels;
+      out.dataOffset = at + 8;
+      out.dataBytes = bytes / frameBytes * frameBytes; // a torn last frame is dropped
+      out.truncated = size > available || bytes % frameBytes != 0;
       return true;
     }
     at += 8 + size + (size & 1); // chunks are padded to an even length
   }
   error = "no data chunk";
   return false;
+}
+
+std::vector<int16_t> DecodeWavSamples(std::span<const uint8_t> data) {
+  std::vector<int16_t> samples(data.size() / 2);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(U16(&data[i * 2]));
+  return samples;
+}
+
+bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
+  WavLayout layout;
+  if (!ReadWavLayout(bytes, bytes.size(), layout, error)) return false;
+  out.frequency = layout.frequency;
+  out.channels = layout.channels;
+  out.samples = DecodeWavSamples(bytes.subspan(layout.dataOffset, layout.dataBytes));
+  out.truncated = layout.truncated;
+  return true;
 }
 
 } // namespace engine

@@ -22,6 +22,7 @@ struct WavShape {
   uint16_t bits = 16;
   std::vector<int16_t> samples{100, -200, 300};
   bool listChunkFirst = false; // an odd-sized chunk the reader must skip
+  uint32_t listBytes = 3;
   bool withData = true;
 };
 
@@ -45,8 +46,8 @@ std::vector<uint8_t> Wav(const WavShape& shape) {
   PutTag(out, "WAVE");
   if (shape.listChunkFirst) {
     PutTag(out, "LIST");
-    Put32(out, 3);
-    PutTag(out, "abc"); // 3 bytes + 1 pad byte
+    Put32(out, shape.listBytes);
+    out.resize(out.size() + shape.listBytes + (shape.listBytes & 1), 'a'); // padded to even
   }
   PutTag(out, "fmt ");
   Put32(out, 16);
@@ -164,6 +165,34 @@ TEST_F(ClipFiles, ACutOffClipLoadsUpToItsLastWholeFrameWithAWarning) {
   EXPECT_TRUE(log->Contains(LogLevel::Warning,
                             "Audio clip 'Cut' is cut off: it plays only its first 1.500 s"));
   EXPECT_FALSE(log->Contains(LogLevel::Warning, "Audio clip 'Whole'"));
+}
+
+TEST_F(ClipFiles, SamplesAreReadWhenFirstWantedWhateverLiesBeforeThem) {
+  WavShape shape;
+  shape.samples = {5, -6, 7, -8};
+  shape.listChunkFirst = true;
+  for (uint32_t listBytes : {3u, 100001u}) { // the second outruns the head read with the length
+    shape.listBytes = listBytes;
+    const std::string name = "Long" + std::to_string(listBytes);
+    WriteClip(name, shape);
+    auto clip = AudioClip::Load(name);
+    ASSERT_TRUE(clip) << listBytes;
+    EXPECT_EQ(clip->samples(), 4) << listBytes;
+    EXPECT_EQ(clip->data(), shape.samples) << listBytes;
+  }
+}
+
+TEST_F(ClipFiles, AClipWhoseFileGoesBeforeItIsMixedPlaysSilentAtItsLengthWithAnError) {
+  WavShape shape;
+  shape.samples.assign(6, 9);
+  WriteClip("Gone", shape);
+  auto clip = AudioClip::Load("Gone");
+  ASSERT_TRUE(clip);
+  std::filesystem::remove(assets / "audio" / "Gone.wav");
+  ScopedLogCapture log;
+  EXPECT_EQ(clip->data(), std::vector<int16_t>(6, 0));
+  EXPECT_EQ(clip->samples(), 6);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Audio clip 'Gone' could not be read again"));
 }
 
 TEST_F(ClipFiles, SceneDataNamesClipsAndClipsAddedInMemoryComeFirst) {
