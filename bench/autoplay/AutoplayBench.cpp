@@ -88,6 +88,6 @@ void BM_AutoplayOneCareerLevel(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_AutoplayOneCareerLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayOneCareerLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
