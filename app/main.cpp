@@ -2,6 +2,7 @@
 #include "app/autopilot/ServiceFaults.hpp"
 
 #include "engine/core/Log.hpp"
+#include "sdk/ServiceThread.hpp"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -89,5 +90,8 @@ int main(int argc, char** argv) {
   options.assetsDir = assetsDir;
   if (!dataDir.empty()) options.dataDir = dataDir;
   if (frames > 0) options.frames = frames;
-  return RunPlayer(options);
+  const int status = RunPlayer(options);
+  // The services' workers wind down together; their owners join them as the program ends.
+  sdk::ServiceThread::StopAll();
+  return status;
 }

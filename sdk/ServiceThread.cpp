@@ -81,13 +81,24 @@ ServiceThread::Clock::time_point ServiceThread::Now() {
 }
 
 void ServiceThread::Stop() {
+  RequestStop();
+  if (worker_.joinable() && std::this_thread::get_id() != workerId_) worker_.join();
+}
+
+void ServiceThread::RequestStop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     queue_.clear();
   }
   wake_.notify_all();
-  if (worker_.joinable() && std::this_thread::get_id() != workerId_) worker_.join();
+}
+
+void ServiceThread::StopAll() {
+  auto& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  for (ServiceThread* thread : registry.all)
+    thread->RequestStop();
 }
 
 void ServiceThread::Post(Callback callback, Clock::duration delay) {

@@ -59,6 +59,9 @@ public:
   void Clear();
   // Ends the worker; queued callbacks never run. Owners call it before their state goes.
   void Stop();
+  // At the end of the program: every worker is told to end at once, so they wind down together
+  // rather than one after another as their owners go.
+  static void StopAll();
 
   size_t Pending() const;
   std::thread::id WorkerId() const { return workerId_; }
@@ -77,6 +80,7 @@ private:
   static Clock::time_point Now();
 
   void Run();
+  void RequestStop();
   void RunUnlocked(std::unique_lock<std::mutex>& lock, std::vector<Callback> callbacks);
   size_t PumpDueBy(Clock::time_point limit);
   void RefuseOnWorker(const char* what) const;
