@@ -12,42 +12,84 @@
 
 namespace engine {
 
+namespace {
+
+// Drawing order, equal orders as listed. An insertion sort: a screen has a handful of root
+// canvases, and std::stable_sort would take a buffer from the heap on every use.
+void SortByDrawingOrder(std::vector<Canvas*>& roots) {
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
+}
+
+} // namespace
+
 const std::vector<UiElement>& UiLayout::Update(std::vector<Ref<Canvas>>& canvases) {
   std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
   roots_.clear();
   for (auto& canvas : canvases)
     if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots_.push_back(canvas.Get());
-  // Canvases are mostly listed in drawing order already; sorting would still take a buffer.
-  if (!std::ranges::is_sorted(roots_, {}, &Canvas::sortingOrder))
-    std::ranges::stable_sort(roots_, {}, &Canvas::sortingOrder);
+  SortByDrawingOrder(roots_);
   if (!Replays()) Build();
   return elements_;
 }
 
-// Nodes are compared in visiting order, so each object is reached only after its parent's
-// children were matched by instance id: a destroyed or replaced object stops the comparison
-// before anything of it is read.
-bool UiLayout::Replays() {
-  SeeRoots(rootsNow_);
-  if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
-  if (rootsNow_ != rootsSeen_) return false;
-  return std::ranges::all_of(nodes_, [&](const Node& node) { return Replays(node); });
+// Inline: replaying runs these for every object, and a call costs as much as they do.
+inline bool UiLayout::Parts::Matches(const GameObject& object) const {
+  if (object.GetInstanceID() != objectId) return false;
+  const auto& components = object.components();
+  return std::ranges::equal(components, componentIds, {},
+                            [](const auto& c) { return c->GetInstanceID(); });
 }
 
-bool UiLayout::Replays(const Node& node) const {
-  const GameObject& object = *node.object;
-  if (object.activeSelf() != node.inputs.active) return false;
-  if (!node.inputs.active) return true;
+// What the layout reads of an active object; a nested canvas switched off hides its branch, as a
+// root one does.
+inline UiLayout::Inputs UiLayout::Read(const Node& node) {
+  Inputs inputs;
+  if (node.isRoot) return inputs;
   const Parts& parts = *node.parts;
-  if (!parts.Matches(object) || Read(node) != node.inputs) return false;
+  if (parts.canvas) inputs.shown = parts.canvas->enabled();
+  if (parts.rect) {
+    const RectTransform& rect = *parts.rect;
+    const Vector3& scale = node.object->transform().localScale();
+    inputs.geometry.anchorMin = rect.anchorMin;
+    inputs.geometry.anchorMax = rect.anchorMax;
+    inputs.geometry.pivot = rect.pivot;
+    inputs.geometry.position = rect.anchoredPosition;
+    inputs.geometry.size = rect.sizeDelta;
+    inputs.geometry.scale = {scale.x, scale.y};
+  }
+  if (parts.group) inputs.geometry.alpha = parts.group->alpha;
+  return inputs;
+}
+
+inline bool UiLayout::Replays(const Node& node, const int*& mark) const {
+  const GameObject& object = *node.object;
+  if (object.activeSelf() != node.active) return false;
+  if (!node.active) return true;
+  const Parts& parts = *node.parts;
+  if (!parts.Matches(object)) return false;
+  if (Read(node) != node.inputs) return false;
   if (!node.inputs.shown) return true;
-  const int* mark = marks_.data() + node.marks;
   for (const auto& drawn : parts.graphics)
     if (*mark++ != drawn.graphic->enabled()) return false;
   const auto& children = object.transform().children();
   if (*mark++ != static_cast<int>(children.size())) return false;
   for (const Transform* child : children)
     if (*mark++ != child->gameObject().GetInstanceID()) return false;
+  return true;
+}
+
+// Nodes are compared in visiting order, so each object is reached only after its parent's
+// children were matched by instance id: a destroyed or replaced object stops the comparison
+// before anything of it is read. The marks are read in the order the build wrote them.
+bool UiLayout::Replays() {
+  SeeRoots(rootsNow_);
+  if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
+  if (rootsNow_ != rootsSeen_) return false;
+  const int* mark = marks_.data();
+  for (const Node& node : nodes_)
+    if (!Replays(node, mark)) return false;
   return true;
 }
 
@@ -69,7 +111,7 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
                     bool isRoot) {
   GameObject& object = transform.gameObject();
   const Parts* parts = object.activeSelf() ? &PartsOf(object) : nullptr;
-  Node node{&object, parts, isRoot, {}, marks_.size()};
+  Node node{&object, parts, isRoot, parts != nullptr, {}};
   if (parts) node.inputs = Read(node);
   nodes_.push_back(node);
   if (!parts || !node.inputs.shown) return;
@@ -86,28 +128,6 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
     Walk(*child, space, alpha, false);
 }
 
-// The inputs of an active object; a nested canvas switched off hides its branch, as a root one
-// does.
-UiLayout::Inputs UiLayout::Read(const Node& node) {
-  const Parts& parts = *node.parts;
-  Inputs inputs;
-  inputs.active = true;
-  if (node.isRoot) return inputs;
-  if (parts.canvas) inputs.shown = parts.canvas->enabled();
-  if (parts.rect) {
-    const RectTransform& rect = *parts.rect;
-    const Vector3& scale = rect.transform().localScale();
-    inputs.anchorMin = rect.anchorMin;
-    inputs.anchorMax = rect.anchorMax;
-    inputs.pivot = rect.pivot;
-    inputs.position = rect.anchoredPosition;
-    inputs.size = rect.sizeDelta;
-    inputs.scale = {scale.x, scale.y};
-  }
-  if (parts.group) inputs.alpha = parts.group->alpha;
-  return inputs;
-}
-
 // What a shown object's graphics and children were: which graphics were on, and the children's
 // instance ids in order.
 void UiLayout::Mark(const Node& node) {
@@ -117,13 +137,6 @@ void UiLayout::Mark(const Node& node) {
   marks_.push_back(static_cast<int>(children.size()));
   for (const Transform* child : children)
     marks_.push_back(child->gameObject().GetInstanceID());
-}
-
-bool UiLayout::Parts::Matches(const GameObject& object) const {
-  if (object.GetInstanceID() != objectId) return false;
-  const auto& components = object.components();
-  return std::ranges::equal(components, componentIds, {},
-                            [](const auto& c) { return c->GetInstanceID(); });
 }
 
 const UiLayout::Parts& UiLayout::PartsOf(GameObject& object) {
@@ -155,7 +168,8 @@ void UiLayout::PruneParts() {
 void UiLayout::SeeRoots(std::vector<RootSeen>& seen) const {
   seen.clear();
   for (const Canvas* root : roots_)
-    seen.push_back({root->GetInstanceID(), root->scaleFactor()});
+    seen.push_back({root->GetInstanceID(), root->referenceResolution, root->matchWidthOrHeight,
+                    root->screenMatchMode});
 }
 
 } // namespace engine

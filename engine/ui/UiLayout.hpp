@@ -1,15 +1,16 @@
 #pragma once
 #include "engine/core/Ref.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Button;
-class Canvas;
 class CanvasGroup;
 class GameObject;
 class Graphic;
@@ -68,31 +69,41 @@ private:
     size_t usedBy = 0; // the last build that visited the object
     bool Matches(const GameObject& object) const;
   };
-  // What an object's place in the layout depends on, beyond its components and children.
+  // What an object's place in the layout depends on, beyond its activation, components and
+  // children. The numbers are compared as bits: cheaper than float by float, and a difference
+  // `==` would not see (0 against -0) only costs a build that gives the same layout.
   struct Inputs {
-    bool active = false;
+    struct Geometry {
+      Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
+      float alpha = 1;
+    };
+    static_assert(sizeof(Geometry) == 13 * sizeof(float), "compared as bits, so no padding");
+    Geometry geometry;
     bool shown = true; // not a nested canvas switched off
-    Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
-    float alpha = 1;
-    bool operator==(const Inputs&) const = default;
+    bool operator==(const Inputs& other) const {
+      return shown == other.shown && !std::memcmp(&geometry, &other.geometry, sizeof(Geometry));
+    }
   };
   // An object the last build visited, in visiting order; inactive ones have no parts.
   struct Node {
     GameObject* object;
     const Parts* parts;
     bool isRoot;
+    bool active;
     Inputs inputs;
-    size_t marks; // where its graphics' switches and its children's ids start in marks_
   };
-  // A root canvas as the last build saw it.
+  // A root canvas as the last build saw it: what its scale factor is made of besides the screen
+  // size, which is cheaper to compare than the factor is to compute.
   struct RootSeen {
     int id;
-    float scale;
+    Vector2 referenceResolution;
+    float matchWidthOrHeight;
+    ScreenMatchMode screenMatchMode;
     bool operator==(const RootSeen&) const = default;
   };
 
   bool Replays();
-  bool Replays(const Node& node) const;
+  bool Replays(const Node& node, const int*& mark) const;
   void Build();
   void Walk(const Transform& transform, const RectTransform::Space& parent, float alpha,
             bool isRoot);
