@@ -154,6 +154,8 @@ const PointerEventData* EventSystem::FindPointer(int pointerId) const {
 
 void EventSystem::Process() {
   auto& input = InputSystem::Current();
+  // Most frames have no pointer at all: no pass, no copy, no layout.
+  if (input.touches().empty() && !input.mousePresent()) return;
   Pass pass(*this);
   // The touch list is copied, into the list kept from the last frame: a handler may run scripted
   // input, or destroy this system (the copy then goes with the pass).
