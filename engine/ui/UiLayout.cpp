@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ void SortByDrawingOrder(std::vector<Canvas*>& roots) {
     for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
       std::swap(roots[j], roots[j - 1]);
 }
+
+// Bit for bit, as the kept inputs are compared (plain floats: no padding).
+template <class T> bool Same(const T& a, const T& b) { return !std::memcmp(&a, &b, sizeof(T)); }
 
 } // namespace
 
@@ -52,15 +56,33 @@ inline UiLayout::Inputs UiLayout::Read(const Node& node) {
   if (parts.rect) {
     const RectTransform& rect = *parts.rect;
     const Vector3& scale = node.object->transform().localScale();
-    inputs.geometry.anchorMin = rect.anchorMin;
-    inputs.geometry.anchorMax = rect.anchorMax;
-    inputs.geometry.pivot = rect.pivot;
-    inputs.geometry.position = rect.anchoredPosition;
-    inputs.geometry.size = rect.sizeDelta;
-    inputs.geometry.scale = {scale.x, scale.y};
+    inputs.anchorMin = rect.anchorMin;
+    inputs.anchorMax = rect.anchorMax;
+    inputs.pivot = rect.pivot;
+    inputs.position = rect.anchoredPosition;
+    inputs.size = rect.sizeDelta;
+    inputs.scale = {scale.x, scale.y};
   }
-  if (parts.group) inputs.geometry.alpha = parts.group->alpha;
+  if (parts.group) inputs.alpha = parts.group->alpha;
   return inputs;
+}
+
+// The inputs Read takes, compared where they live instead of copied out first: replaying does
+// this for every object.
+inline bool UiLayout::Holds(const Node& node) {
+  const Inputs& was = node.inputs;
+  if (node.isRoot) return true;
+  const Parts& parts = *node.parts;
+  if (parts.canvas && parts.canvas->enabled() != was.shown) return false;
+  if (parts.rect) {
+    const RectTransform& rect = *parts.rect;
+    const Vector3& scale = node.object->transform().localScale();
+    if (!Same(rect.anchorMin, was.anchorMin) || !Same(rect.anchorMax, was.anchorMax) ||
+        !Same(rect.pivot, was.pivot) || !Same(rect.anchoredPosition, was.position) ||
+        !Same(rect.sizeDelta, was.size) || !Same(Vector2{scale.x, scale.y}, was.scale))
+      return false;
+  }
+  return !parts.group || Same(parts.group->alpha, was.alpha);
 }
 
 inline bool UiLayout::Replays(const Node& node, const int*& mark) const {
@@ -69,7 +91,7 @@ inline bool UiLayout::Replays(const Node& node, const int*& mark) const {
   if (!node.active) return true;
   const Parts& parts = *node.parts;
   if (!parts.Matches(object)) return false;
-  if (Read(node) != node.inputs) return false;
+  if (!Holds(node)) return false;
   if (!node.inputs.shown) return true;
   for (const auto& drawn : parts.graphics)
     if (*mark++ != drawn.graphic->enabled()) return false;

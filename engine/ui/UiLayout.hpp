@@ -4,7 +4,6 @@
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
 
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -73,16 +72,9 @@ private:
   // children. The numbers are compared as bits: cheaper than float by float, and a difference
   // `==` would not see (0 against -0) only costs a build that gives the same layout.
   struct Inputs {
-    struct Geometry {
-      Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
-      float alpha = 1;
-    };
-    static_assert(sizeof(Geometry) == 13 * sizeof(float), "compared as bits, so no padding");
-    Geometry geometry;
+    Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
+    float alpha = 1;
     bool shown = true; // not a nested canvas switched off
-    bool operator==(const Inputs& other) const {
-      return shown == other.shown && !std::memcmp(&geometry, &other.geometry, sizeof(Geometry));
-    }
   };
   // An object the last build visited, in visiting order; inactive ones have no parts.
   struct Node {
@@ -111,6 +103,7 @@ private:
   void PruneParts();
   void SeeRoots(std::vector<RootSeen>& seen) const;
   static Inputs Read(const Node& node);
+  static bool Holds(const Node& node);
   void Mark(const Node& node);
 
   std::vector<Canvas*> roots_;

@@ -156,6 +156,10 @@ TEST_F(KeptLayout, EveryChangeToWhatALayoutReadsIsSeenByTheNextFrame) {
        [&] {
          rect(label).anchorMax = {1, 1};
        }},
+      {"lower anchors",
+       [&] {
+         rect(label).anchorMin = {0.5f, 0.5f};
+       }},
       {"pivot",
        [&] {
          rect(icon).pivot = {0.5f, 0.5f};
