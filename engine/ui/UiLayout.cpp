@@ -106,9 +106,8 @@ inline bool UiLayout::Replays(const Node& node, const int*& mark) const {
 // children were matched by instance id: a destroyed or replaced object stops the comparison
 // before anything of it is read. The marks are read in the order the build wrote them.
 bool UiLayout::Replays() {
-  SeeRoots(rootsNow_);
   if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
-  if (rootsNow_ != rootsSeen_) return false;
+  if (!std::ranges::equal(roots_, rootsSeen_, {}, RootSeen::Of)) return false;
   const int* mark = marks_.data();
   for (const Node& node : nodes_)
     if (!Replays(node, mark)) return false;
@@ -119,7 +118,9 @@ void UiLayout::Build() {
   ++builds_;
   screenWidth_ = Display::Width();
   screenHeight_ = Display::Height();
-  std::swap(rootsSeen_, rootsNow_);
+  rootsSeen_.clear();
+  for (const Canvas* root : roots_)
+    rootsSeen_.push_back(RootSeen::Of(root));
   nodes_.clear();
   marks_.clear();
   elements_.clear();
@@ -185,13 +186,6 @@ const UiLayout::Parts& UiLayout::PartsOf(GameObject& object) {
 void UiLayout::PruneParts() {
   if (parts_.size() <= 2 * nodes_.size() + 64) return;
   std::erase_if(parts_, [&](const auto& entry) { return entry.second.usedBy != builds_; });
-}
-
-void UiLayout::SeeRoots(std::vector<RootSeen>& seen) const {
-  seen.clear();
-  for (const Canvas* root : roots_)
-    seen.push_back({root->GetInstanceID(), root->referenceResolution, root->matchWidthOrHeight,
-                    root->screenMatchMode});
 }
 
 } // namespace engine

@@ -91,6 +91,10 @@ private:
     Vector2 referenceResolution;
     float matchWidthOrHeight;
     ScreenMatchMode screenMatchMode;
+    static RootSeen Of(const Canvas* root) {
+      return {root->GetInstanceID(), root->referenceResolution, root->matchWidthOrHeight,
+              root->screenMatchMode};
+    }
     bool operator==(const RootSeen&) const = default;
   };
 
@@ -101,13 +105,12 @@ private:
             bool isRoot);
   const Parts& PartsOf(GameObject& object);
   void PruneParts();
-  void SeeRoots(std::vector<RootSeen>& seen) const;
   static Inputs Read(const Node& node);
   static bool Holds(const Node& node);
   void Mark(const Node& node);
 
   std::vector<Canvas*> roots_;
-  std::vector<RootSeen> rootsSeen_, rootsNow_;
+  std::vector<RootSeen> rootsSeen_;
   int screenWidth_ = 0, screenHeight_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> marks_;
