@@ -129,9 +129,10 @@ RectTransform& Place(GameObject& object, Transform& parent, Rect at) {
 }
 
 // A menu screen of 300 rectangles (panels of labelled buttons) under one canvas, a finger held
-// on one of its buttons, and whole engine frames: input, the UI step, presentation.
+// on one of its buttons unless told otherwise, and whole engine frames: input, the UI step,
+// presentation.
 struct MenuRig {
-  MenuRig() {
+  explicit MenuRig(bool fingerHeld = true) {
     world.Spawn<EventSystem>("EventSystem");
     auto& canvas = world.Spawn<Canvas>("Canvas");
     for (int p = 0; p < kPanels; ++p) {
@@ -141,7 +142,7 @@ struct MenuRig {
       for (int b = 0; b < kButtonsPerPanel; ++b)
         AddButton(panel, b);
     }
-    Input::Script().TouchDown(0, {60, 20});
+    if (fingerHeld) Input::Script().TouchDown(0, {60, 20});
     world.Frame();
   }
   void AddButton(GameObject& panel, int index) {
@@ -181,6 +182,13 @@ void BM_MenuFrameUnchanged(benchmark::State& state) {
   rig.Run(state, [](long) {});
 }
 BENCHMARK(BM_MenuFrameUnchanged);
+
+// Nothing changes and no finger touches the screen, as on a menu the player is reading.
+void BM_MenuFrameUnchangedUntouched(benchmark::State& state) {
+  MenuRig rig(false);
+  rig.Run(state, [](long) {});
+}
+BENCHMARK(BM_MenuFrameUnchangedUntouched);
 
 // One button slides every frame (a menu animation): one new layout a frame.
 void BM_MenuFrameOneRectMoves(benchmark::State& state) {

@@ -24,7 +24,8 @@ public:
 
   // Screen pixels per layout unit: the reference resolution matched to the screen's width (0),
   // height (1) or a logarithmic blend of the two; or the smaller (expand) or larger (shrink) of
-  // the width and height ratios.
+  // the width and height ratios. A kept layout tells whether it still holds by these fields and
+  // the screen size, not by the factor: whatever else the factor comes to read goes there too.
   float scaleFactor() const;
   // No canvas above it: a root canvas takes the screen as its rectangle.
   bool isRootCanvas() const;

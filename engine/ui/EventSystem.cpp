@@ -99,7 +99,8 @@ public:
 private:
   // Still this system's pass: it exists, is on, and was not switched off on the way.
   bool Live() const { return system_ && system_->pointers_ == pointers_; }
-  // Handlers may have hidden or moved what the last layout shows.
+  // The layout is brought up to date before the first hit test, and again after handlers ran,
+  // as they may have hidden or moved what it shows. A frame without pointers needs none.
   Ref<GameObject> Raycast(Vector2 at);
   template <class Handler, class Call> bool Send(GameObject* object, Call call) {
     if (Execute<Handler>(object, call)) layoutStale_ = true;
@@ -113,7 +114,7 @@ private:
   Ref<EventSystem> system_;
   std::shared_ptr<Pointers> pointers_;
   float dragThreshold_;
-  bool layoutStale_ = false;
+  bool layoutStale_ = true;
 };
 
 EventSystem* EventSystem::current() {
@@ -153,6 +154,8 @@ const PointerEventData* EventSystem::FindPointer(int pointerId) const {
 
 void EventSystem::Process() {
   auto& input = InputSystem::Current();
+  // Most frames have no pointer at all: no pass, no copy, no layout.
+  if (input.touches().empty() && !input.mousePresent()) return;
   Pass pass(*this);
   // The touch list is copied, into the list kept from the last frame: a handler may run scripted
   // input, or destroy this system (the copy then goes with the pass).

@@ -30,7 +30,7 @@ public:
   static EventSystem* current();
   static void SetCurrent(EventSystem& system);
 
-  // One frame of pointer events against the UI's latest layout.
+  // One frame of pointer events, hit-tested against the canvases as they are now.
   void Process();
   // A pointer seen and not yet released, nullptr otherwise.
   const PointerEventData* FindPointer(int pointerId) const;

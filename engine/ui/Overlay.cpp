@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -68,7 +69,9 @@ void Overlay::TakePointerPresses() {
 }
 
 void Overlay::AfterGUI() {
-  last_ = std::move(current_);
+  // Swapped, not moved: the next pass records into the buffer of the pass before, so a frame
+  // that draws as much as the one before allocates nothing.
+  std::swap(last_, current_);
   current_.clear();
   active_.clear();
 }

@@ -9,39 +9,90 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+
+// Drawing order, equal orders as listed. An insertion sort: a screen has a handful of root
+// canvases, and std::stable_sort would take a buffer from the heap on every use.
+void SortByDrawingOrder(std::vector<Canvas*>& roots) {
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
+}
+
+// Bit for bit, as the kept inputs are compared (plain floats: no padding).
+template <class T> bool Same(const T& a, const T& b) { return !std::memcmp(&a, &b, sizeof(T)); }
+
+} // namespace
 
 const std::vector<UiElement>& UiLayout::Update(std::vector<Ref<Canvas>>& canvases) {
   std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
   roots_.clear();
   for (auto& canvas : canvases)
     if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots_.push_back(canvas.Get());
-  // Canvases are mostly listed in drawing order already; sorting would still take a buffer.
-  if (!std::ranges::is_sorted(roots_, {}, &Canvas::sortingOrder))
-    std::ranges::stable_sort(roots_, {}, &Canvas::sortingOrder);
+  SortByDrawingOrder(roots_);
   if (!Replays()) Build();
   return elements_;
 }
 
-// Nodes are compared in visiting order, so each object is reached only after its parent's
-// children were matched by instance id: a destroyed or replaced object stops the comparison
-// before anything of it is read.
-bool UiLayout::Replays() {
-  SeeRoots(rootsNow_);
-  if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
-  if (rootsNow_ != rootsSeen_) return false;
-  return std::ranges::all_of(nodes_, [&](const Node& node) { return Replays(node); });
+// Inline: replaying runs these for every object, and a call costs as much as they do.
+inline bool UiLayout::Parts::Matches(const GameObject& object) const {
+  if (object.GetInstanceID() != objectId) return false;
+  const auto& components = object.components();
+  return std::ranges::equal(components, componentIds, {},
+                            [](const auto& c) { return c->GetInstanceID(); });
 }
 
-bool UiLayout::Replays(const Node& node) const {
-  const GameObject& object = *node.object;
-  if (object.activeSelf() != node.inputs.active) return false;
-  if (!node.inputs.active) return true;
+// What the layout reads of an active object; a nested canvas switched off hides its branch, as a
+// root one does.
+inline UiLayout::Inputs UiLayout::Read(const Node& node) {
+  Inputs inputs;
+  if (node.isRoot) return inputs;
   const Parts& parts = *node.parts;
-  if (!parts.Matches(object) || Read(node) != node.inputs) return false;
+  if (parts.canvas) inputs.shown = parts.canvas->enabled();
+  if (parts.rect) {
+    const RectTransform& rect = *parts.rect;
+    const Vector3& scale = node.object->transform().localScale();
+    inputs.anchorMin = rect.anchorMin;
+    inputs.anchorMax = rect.anchorMax;
+    inputs.pivot = rect.pivot;
+    inputs.position = rect.anchoredPosition;
+    inputs.size = rect.sizeDelta;
+    inputs.scale = {scale.x, scale.y};
+  }
+  if (parts.group) inputs.alpha = parts.group->alpha;
+  return inputs;
+}
+
+// The inputs Read takes, compared where they live instead of copied out first: replaying does
+// this for every object.
+inline bool UiLayout::Holds(const Node& node) {
+  const Inputs& was = node.inputs;
+  if (node.isRoot) return true;
+  const Parts& parts = *node.parts;
+  if (parts.canvas && parts.canvas->enabled() != was.shown) return false;
+  if (parts.rect) {
+    const RectTransform& rect = *parts.rect;
+    const Vector3& scale = node.object->transform().localScale();
+    if (!Same(rect.anchorMin, was.anchorMin) || !Same(rect.anchorMax, was.anchorMax) ||
+        !Same(rect.pivot, was.pivot) || !Same(rect.anchoredPosition, was.position) ||
+        !Same(rect.sizeDelta, was.size) || !Same(Vector2{scale.x, scale.y}, was.scale))
+      return false;
+  }
+  return !parts.group || Same(parts.group->alpha, was.alpha);
+}
+
+inline bool UiLayout::Replays(const Node& node, const int*& mark) const {
+  const GameObject& object = *node.object;
+  if (object.activeSelf() != node.active) return false;
+  if (!node.active) return true;
+  const Parts& parts = *node.parts;
+  if (!parts.Matches(object)) return false;
+  if (!Holds(node)) return false;
   if (!node.inputs.shown) return true;
-  const int* mark = marks_.data() + node.marks;
   for (const auto& drawn : parts.graphics)
     if (*mark++ != drawn.graphic->enabled()) return false;
   const auto& children = object.transform().children();
@@ -51,11 +102,25 @@ bool UiLayout::Replays(const Node& node) const {
   return true;
 }
 
+// Nodes are compared in visiting order, so each object is reached only after its parent's
+// children were matched by instance id: a destroyed or replaced object stops the comparison
+// before anything of it is read. The marks are read in the order the build wrote them.
+bool UiLayout::Replays() {
+  if (Display::Width() != screenWidth_ || Display::Height() != screenHeight_) return false;
+  if (!std::ranges::equal(roots_, rootsSeen_, {}, RootSeen::Of)) return false;
+  const int* mark = marks_.data();
+  for (const Node& node : nodes_)
+    if (!Replays(node, mark)) return false;
+  return true;
+}
+
 void UiLayout::Build() {
   ++builds_;
   screenWidth_ = Display::Width();
   screenHeight_ = Display::Height();
-  std::swap(rootsSeen_, rootsNow_);
+  rootsSeen_.clear();
+  for (const Canvas* root : roots_)
+    rootsSeen_.push_back(RootSeen::Of(root));
   nodes_.clear();
   marks_.clear();
   elements_.clear();
@@ -69,7 +134,7 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
                     bool isRoot) {
   GameObject& object = transform.gameObject();
   const Parts* parts = object.activeSelf() ? &PartsOf(object) : nullptr;
-  Node node{&object, parts, isRoot, {}, marks_.size()};
+  Node node{&object, parts, isRoot, parts != nullptr, {}};
   if (parts) node.inputs = Read(node);
   nodes_.push_back(node);
   if (!parts || !node.inputs.shown) return;
@@ -86,28 +151,6 @@ void UiLayout::Walk(const Transform& transform, const RectTransform::Space& pare
     Walk(*child, space, alpha, false);
 }
 
-// The inputs of an active object; a nested canvas switched off hides its branch, as a root one
-// does.
-UiLayout::Inputs UiLayout::Read(const Node& node) {
-  const Parts& parts = *node.parts;
-  Inputs inputs;
-  inputs.active = true;
-  if (node.isRoot) return inputs;
-  if (parts.canvas) inputs.shown = parts.canvas->enabled();
-  if (parts.rect) {
-    const RectTransform& rect = *parts.rect;
-    const Vector3& scale = rect.transform().localScale();
-    inputs.anchorMin = rect.anchorMin;
-    inputs.anchorMax = rect.anchorMax;
-    inputs.pivot = rect.pivot;
-    inputs.position = rect.anchoredPosition;
-    inputs.size = rect.sizeDelta;
-    inputs.scale = {scale.x, scale.y};
-  }
-  if (parts.group) inputs.alpha = parts.group->alpha;
-  return inputs;
-}
-
 // What a shown object's graphics and children were: which graphics were on, and the children's
 // instance ids in order.
 void UiLayout::Mark(const Node& node) {
@@ -117,13 +160,6 @@ void UiLayout::Mark(const Node& node) {
   marks_.push_back(static_cast<int>(children.size()));
   for (const Transform* child : children)
     marks_.push_back(child->gameObject().GetInstanceID());
-}
-
-bool UiLayout::Parts::Matches(const GameObject& object) const {
-  if (object.GetInstanceID() != objectId) return false;
-  const auto& components = object.components();
-  return std::ranges::equal(components, componentIds, {},
-                            [](const auto& c) { return c->GetInstanceID(); });
 }
 
 const UiLayout::Parts& UiLayout::PartsOf(GameObject& object) {
@@ -150,12 +186,6 @@ const UiLayout::Parts& UiLayout::PartsOf(GameObject& object) {
 void UiLayout::PruneParts() {
   if (parts_.size() <= 2 * nodes_.size() + 64) return;
   std::erase_if(parts_, [&](const auto& entry) { return entry.second.usedBy != builds_; });
-}
-
-void UiLayout::SeeRoots(std::vector<RootSeen>& seen) const {
-  seen.clear();
-  for (const Canvas* root : roots_)
-    seen.push_back({root->GetInstanceID(), root->scaleFactor()});
 }
 
 } // namespace engine

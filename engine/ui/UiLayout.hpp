@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Rect.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -9,7 +10,6 @@
 namespace engine {
 
 class Button;
-class Canvas;
 class CanvasGroup;
 class GameObject;
 class Graphic;
@@ -68,42 +68,49 @@ private:
     size_t usedBy = 0; // the last build that visited the object
     bool Matches(const GameObject& object) const;
   };
-  // What an object's place in the layout depends on, beyond its components and children.
+  // What an object's place in the layout depends on, beyond its activation, components and
+  // children. The numbers are compared as bits: cheaper than float by float, and a difference
+  // `==` would not see (0 against -0) only costs a build that gives the same layout.
   struct Inputs {
-    bool active = false;
-    bool shown = true; // not a nested canvas switched off
     Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0}, scale{0};
     float alpha = 1;
-    bool operator==(const Inputs&) const = default;
+    bool shown = true; // not a nested canvas switched off
   };
   // An object the last build visited, in visiting order; inactive ones have no parts.
   struct Node {
     GameObject* object;
     const Parts* parts;
     bool isRoot;
+    bool active;
     Inputs inputs;
-    size_t marks; // where its graphics' switches and its children's ids start in marks_
   };
-  // A root canvas as the last build saw it.
+  // A root canvas as the last build saw it: what its scale factor is made of besides the screen
+  // size, which is cheaper to compare than the factor is to compute.
   struct RootSeen {
     int id;
-    float scale;
+    Vector2 referenceResolution;
+    float matchWidthOrHeight;
+    ScreenMatchMode screenMatchMode;
+    static RootSeen Of(const Canvas* root) {
+      return {root->GetInstanceID(), root->referenceResolution, root->matchWidthOrHeight,
+              root->screenMatchMode};
+    }
     bool operator==(const RootSeen&) const = default;
   };
 
   bool Replays();
-  bool Replays(const Node& node) const;
+  bool Replays(const Node& node, const int*& mark) const;
   void Build();
   void Walk(const Transform& transform, const RectTransform::Space& parent, float alpha,
             bool isRoot);
   const Parts& PartsOf(GameObject& object);
   void PruneParts();
-  void SeeRoots(std::vector<RootSeen>& seen) const;
   static Inputs Read(const Node& node);
+  static bool Holds(const Node& node);
   void Mark(const Node& node);
 
   std::vector<Canvas*> roots_;
-  std::vector<RootSeen> rootsSeen_, rootsNow_;
+  std::vector<RootSeen> rootsSeen_;
   int screenWidth_ = 0, screenHeight_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> marks_;

@@ -108,9 +108,7 @@ std::optional<Vector2> UiSystem::SpriteSize(const std::string& sprite) const {
 
 void UiSystem::PointerEvents() {
   EventSystem* system = currentEventSystem();
-  if (!system) return;
-  Layout();
-  system->Process();
+  if (system) system->Process();
 }
 
 void UiSystem::Present() {

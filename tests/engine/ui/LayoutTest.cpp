@@ -156,6 +156,10 @@ TEST_F(KeptLayout, EveryChangeToWhatALayoutReadsIsSeenByTheNextFrame) {
        [&] {
          rect(label).anchorMax = {1, 1};
        }},
+      {"lower anchors",
+       [&] {
+         rect(label).anchorMin = {0.5f, 0.5f};
+       }},
       {"pivot",
        [&] {
          rect(icon).pivot = {0.5f, 0.5f};
@@ -175,6 +179,10 @@ TEST_F(KeptLayout, EveryChangeToWhatALayoutReadsIsSeenByTheNextFrame) {
        [&] {
          world.canvas->referenceResolution = {1280, 720};
        }},
+      // A screen of another shape than the reference, so that each way of matching scales apart.
+      {"screen shape", [&] { Display::SetSize(1024, 768); }},
+      {"match width or height", [&] { world.canvas->matchWidthOrHeight = 1; }},
+      {"screen match mode", [&] { world.canvas->screenMatchMode = ScreenMatchMode::Expand; }},
       {"sorting order", [&] { top.sortingOrder = -1; }},
       {"root canvas off", [&] { top.SetEnabled(false); }},
       {"image added", [&] { label.AddComponent<Image>(); }},
