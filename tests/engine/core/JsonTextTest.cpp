@@ -1,6 +1,7 @@
 #include "engine/core/JsonText.hpp"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using engine::ParseJson;
@@ -45,6 +46,18 @@ std::string WideDocument() {
   return text + "}";
 }
 
+// Both readers accept the text or refuse it, and what they accept reads the same.
+void ExpectReadAsTheLibraryDoes(const std::string& text) {
+  Json library = Json::parse(text, nullptr, false);
+  std::string error;
+  auto ours = ParseJson(text, &error);
+  ASSERT_EQ(ours.has_value(), !library.is_discarded()) << error;
+  if (ours)
+    EXPECT_TRUE(SameDocument(*ours, library));
+  else
+    EXPECT_EQ(error, "not valid JSON");
+}
+
 } // namespace
 
 TEST(JsonText, ReadsEveryTextAsTheLibraryParserDoes) {
@@ -80,6 +93,24 @@ TEST(JsonText, ReadsEveryTextAsTheLibraryParserDoes) {
                                R"("\x")",
                                "\"\x01\"",
                                "\"\xc3\xa9\"",
+                               "\"\xc1\xbf\"",
+                               "\"\xc2\x80\"",
+                               "\"\xe0\x9f\xbf\"",
+                               "\"\xe0\xa0\x80\"",
+                               "\"\xed\x9f\xbf\"",
+                               "\"\xed\xa0\x80\"",
+                               "\"\xf0\x8f\xbf\xbf\"",
+                               "\"\xf0\x90\x80\x80\"",
+                               "\"\xf4\x8f\xbf\xbf\"",
+                               "\"\xf4\x90\x80\x80\"",
+                               "\"\xf5\x80\x80\x80\"",
+                               "\"\x80\"",
+                               "\"\xe1\x80\"",
+                               "\"\x7f\"",
+                               R"("\u0000")",
+                               R"("\uDBFF\uDFFF")",
+                               R"("\ud800\u0041")",
+                               R"("\u12G4")",
                                "\"\xc3\"",
                                "\xef\xbb\xbf{}",
                                "[]",
@@ -109,14 +140,42 @@ TEST(JsonText, ReadsEveryTextAsTheLibraryParserDoes) {
                                std::string(256, '[') + std::string(256, ']')};
   for (const auto& text : cases) {
     SCOPED_TRACE(text.substr(0, 80));
-    Json library = Json::parse(text, nullptr, false);
-    std::string error;
-    auto ours = ParseJson(text, &error);
-    ASSERT_EQ(ours.has_value(), !library.is_discarded()) << error;
-    if (ours)
-      EXPECT_TRUE(SameDocument(*ours, library));
-    else
-      EXPECT_EQ(error, "not valid JSON");
+    ExpectReadAsTheLibraryDoes(text);
+  }
+}
+
+TEST(JsonText, ReadsCutAndDamagedTextAsTheLibraryParserDoes) {
+  const std::string seed =
+      "\xef\xbb\xbf {\"a\": [1, -2, 3.5e-2, 1E+2, -0, 0.25, true, false, null],\n"
+      " \"s\": \"x\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\xc3\xa9\xe2\x82\xac"
+      "\xf0\x9f\x98\x80\",\r\n \"o\": {\"\": {}, \"k\": [[], {\"z\": 18446744073709551615}]}}\t";
+  for (size_t cut = 0; cut <= seed.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    ExpectReadAsTheLibraryDoes(seed.substr(0, cut));
+  }
+  // Bytes that matter to the grammar, put in, taken out and swapped at random (a fixed seed).
+  const std::string alphabet = "{}[]:,\"\\/ \t\n\r0123456789-+.eEtrufalsnbxu"
+                               "\x7f\x80\xbf\xc2\xc3\xdf\xe0\xed\xef\xf0\xf4\xff";
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = seed;
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+      size_t at = random() % text.size();
+      char byte = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+      case 0:
+        text[at] = byte;
+        break;
+      case 1:
+        text.insert(at, 1, byte);
+        break;
+      default:
+        text.erase(at, 1);
+      }
+    }
+    SCOPED_TRACE(text);
+    ExpectReadAsTheLibraryDoes(text);
+    if (HasFailure()) return;
   }
 }
 
