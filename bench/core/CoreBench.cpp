@@ -1,6 +1,8 @@
 #include "BareTickers.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileBytes.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneDirector.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -94,6 +96,17 @@ void LoadSceneOf1000Objects(benchmark::State& state) {
 BENCHMARK(LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
 
 // Unloading grows with the objects it destroys: 8,000 objects should cost about 8 times 1,000.
+// The text of the largest checked-in scene, read into a document (the parse alone, no objects).
+void ParseMainMenuScene(benchmark::State& state) {
+  const auto text =
+      engine::ReadFileBytes(std::string(CONVOY_ASSETS_DIR) + "/scenes/MainMenu.scene.json");
+  if (!text) return state.SkipWithError("no MainMenu scene");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::ParseJson(*text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text->size()));
+}
+BENCHMARK(ParseMainMenuScene)->Unit(benchmark::kMicrosecond);
+
 void UnloadScene(benchmark::State& state) {
   World world;
   const int objects = static_cast<int>(state.range(0));

@@ -25,7 +25,9 @@ template <class T> class TypeInfo;
 class ReadContext {
 public:
   virtual ~ReadContext() = default;
-  // Scene and template loading resolve object references after every object exists.
+  // Scene and template loading resolve object references after every object exists. `reference`
+  // lies in the data being read, which lives until then; while `assign` runs, Path() names the
+  // member the reference was read for.
   virtual void DeferReference(const Json& reference, std::function<void(Object*)> assign);
   void Error(const std::string& message);
   void Missing(const std::string& member);
@@ -192,11 +194,17 @@ template <class V> struct Codec<std::vector<V>> {
     if (!json.is_array()) return ctx.Error("expected an array");
     // An array replaces the default whole: its length comes from the text.
     value.assign(json.size(), V{});
+    // One path entry, rewritten for each element: long arrays (a mesh's triangles) would
+    // otherwise build and free a string per element.
+    ctx.path.emplace_back();
     for (size_t i = 0; i < json.size(); ++i) {
-      ctx.path.push_back("[" + std::to_string(i) + "]");
+      char index[24] = "[";
+      char* end = std::to_chars(index + 1, index + sizeof(index) - 1, i).ptr;
+      *end++ = ']';
+      ctx.path.back().assign(index, end);
       Codec<V>::Read(json[i], value[i], ctx);
-      ctx.path.pop_back();
     }
+    ctx.path.pop_back();
   }
   static void Write(const std::vector<V>& value, Json& json, const WriteContext& ctx) {
     json = Json::array();
@@ -230,10 +238,10 @@ template <class T> struct Codec<Ref<T>> {
   static void Read(const Json& json, Ref<T>& value, ReadContext& ctx) {
     value.Reset();
     if (json.is_null()) return;
-    ctx.DeferReference(json, [&value, &ctx, where = ctx.Path()](Object* target) {
+    ctx.DeferReference(json, [&value, &ctx](Object* target) {
       if (!target) return;
       value = Ref<T>(CastReference<T>(target));
-      if (!value) ctx.errors.push_back(where + ": reference has the wrong type");
+      if (!value) ctx.Error("reference has the wrong type");
     });
   }
   static void Write(const Ref<T>& value, Json& json, const WriteContext& ctx) {

@@ -28,11 +28,11 @@ namespace {
 class BuildContext : public ReadContext {
 public:
   void DeferReference(const Json& reference, std::function<void(Object*)> assign) override {
-    deferred.push_back({reference, std::move(assign), Path()});
+    deferred.push_back({&reference, std::move(assign), Path()});
   }
 
   struct Deferred {
-    Json reference;
+    const Json* reference; // in the data being built, which outlives the build
     std::function<void(Object*)> assign;
     std::string where;
   };
@@ -240,10 +240,13 @@ private:
   void ResolveReferences() {
     for (auto& d : ctx_.deferred) {
       std::string error;
-      Object* target = Resolve(d.reference, error);
+      Object* target = Resolve(*d.reference, error);
       if (!error.empty()) ctx_.errors.push_back(d.where + ": " + error);
+      ctx_.path.resize(1);
+      ctx_.path.front() = std::move(d.where);
       d.assign(target);
     }
+    ctx_.path.clear();
   }
 
   void Report() {

@@ -59,6 +59,7 @@ TypeRegistry& TypeRegistry::Global() {
 
 const TypeDescriptor& TypeRegistry::Add(TypeDescriptor descriptor) {
   types_.push_back(std::make_unique<TypeDescriptor>(std::move(descriptor)));
+  byType_.emplace(types_.back()->type, types_.back().get());
   return *types_.back();
 }
 
@@ -78,9 +79,8 @@ const TypeDescriptor* TypeRegistry::Find(std::string_view name) const {
 
 const TypeDescriptor* TypeRegistry::Find(std::type_index type) const {
   std::lock_guard lock(mutex_);
-  for (auto& t : types_)
-    if (t->type == type) return t.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 const TypeDescriptor* TypeRegistry::FindFor(const Object& object) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -161,6 +162,9 @@ private:
 
   mutable std::recursive_mutex mutex_;
   std::vector<std::unique_ptr<TypeDescriptor>> types_;
+  // Every read of a record and every component's type name looks a type up; walking the list
+  // compared type names one by one.
+  std::unordered_map<std::type_index, const TypeDescriptor*> byType_;
 };
 
 template <class T> TypeDescriptor TypeRegistry::Build(const std::string& name) {

@@ -124,6 +124,31 @@ TEST_F(Data, BadSceneDataIsLoggedAndTheRestLoads) {
   EXPECT_TRUE(log->Contains(LogLevel::Error, "no object or component with id 99"));
 }
 
+TEST_F(Data, ErrorsNameTheFileAndTheMemberDownToTheArrayElement) {
+  ScopedLogCapture log;
+  world.scenes().AddSceneText("Main", R"({"objects": [
+    {"id": 1, "name": "Plain"},
+    {"name": "Bad", "components": [{"type": "Holder", "fields": {
+      "offset": [1, "x", 3], "partner": {"ref": 1},
+      "probes": [{"ref": 1}, 7.5, {"ref": 98}, null, {"ref": 1, "component": "Probe"}],
+      "onPress": {"listeners": [{"method": "Hit", "target": {"ref": 97}}, {"target": 1}]}}}]}]})");
+  SceneManager::LoadScene("Main");
+  std::vector<std::string> errors;
+  for (auto& line : log->Lines())
+    if (line.level == LogLevel::Error) errors.push_back(line.message);
+  const std::string at = "Main.scene.json: Bad.Holder.";
+  EXPECT_THAT(
+      errors,
+      ElementsAre(at + "offset: expected a number", at + "onPress: listener 1 needs a method name",
+                  at + "partner: reference has the wrong type",
+                  at + "probes[0]: reference has the wrong type",
+                  at + "probes[1]: a reference needs {\"ref\": id}, {\"template\": path} or "
+                       "{\"resource\": path}",
+                  at + "probes[2]: no object or component with id 98",
+                  at + "probes[4]: id 1 has no component Probe",
+                  at + "onPress: no object or component with id 97"));
+}
+
 TEST_F(Data, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   SceneManager::LoadScene("Main");
   GameObject* a = GameObject::Find("A");
