@@ -89,17 +89,19 @@ double Autopilot::Now() const { return clock_; }
 // A search of every object for each of a dozen names each frame costs more than the frame: a
 // shown object is kept while it stays shown, and a name with nothing shown is looked for again
 // after kLookAgain, so a panel that opens is seen at most that much later.
-engine::GameObject* Autopilot::Named(const std::string& name) const {
-  Found& found = found_[name];
+engine::GameObject* Autopilot::Named(std::string_view name) const {
+  auto entry = found_.find(name);
+  if (entry == found_.end()) entry = found_.emplace(std::string(name), Found{}).first;
+  Found& found = entry->second;
   if (found.object && found.object->activeInHierarchy()) return found.object.Get();
   if (!found.object && Now() < found.searchAt) return nullptr;
-  found.object = engine::GameObject::Find(name);
+  found.object = engine::GameObject::Find(std::string(name));
   found.searchAt = Now() + kLookAgain;
   return found.object.Get();
 }
 
 // Under a shown parent, so the complete panel's Menu is not the pause panel's.
-engine::GameObject* Autopilot::ChildOf(const std::string& parent, const std::string& child) const {
+engine::GameObject* Autopilot::ChildOf(std::string_view parent, const std::string& child) const {
   engine::GameObject* panel = Named(parent);
   if (!Shown(panel)) return nullptr;
   engine::Transform* found = panel->transform().Find(child);
@@ -315,11 +317,9 @@ void Autopilot::StopWalking() {
 void Autopilot::Drive(bool on) {
   const double dt = Now() - lastDrive_;
   lastDrive_ = Now();
-  const PathDrawer* guide = PathDrawer::instance.Get();
-  const CarController* vehicle = on && guide && guide->thisPlayer
-                                     ? guide->thisPlayer->gameObject().GetComponent<CarController>()
-                                     : nullptr;
-  const auto* line = guide ? guide->gameObject().GetComponent<engine::LineRenderer>() : nullptr;
+  PathDrawer* guide = PathDrawer::instance.Get();
+  const CarController* vehicle = on && guide ? DrivenVehicle(*guide) : nullptr;
+  const engine::LineRenderer* line = guide ? GuideLine(*guide) : nullptr;
   if (!vehicle || !line) {
     if (driver_) driver_->Release();
     return;
@@ -330,6 +330,23 @@ void Autopilot::Drive(bool on) {
     driver_.emplace(Script(), *controls, kFirstDriveFinger);
   }
   driver_->Drive(*vehicle, line->positions(), dt);
+}
+
+const CarController* Autopilot::DrivenVehicle(const PathDrawer& guide) {
+  if (!guide.thisPlayer) return nullptr;
+  if (!driven_ || drivenFrom_ != guide.thisPlayer) {
+    drivenFrom_ = guide.thisPlayer;
+    driven_ = guide.thisPlayer->gameObject().GetComponent<CarController>();
+  }
+  return driven_.Get();
+}
+
+const engine::LineRenderer* Autopilot::GuideLine(PathDrawer& guide) {
+  if (!guideLine_ || guideSeen_ != &guide) {
+    guideSeen_ = &guide;
+    guideLine_ = guide.gameObject().GetComponent<engine::LineRenderer>();
+  }
+  return guideLine_.Get();
 }
 
 std::optional<RouteDriver::Controls> Autopilot::LaidOutControls() const {
@@ -403,7 +420,7 @@ bool Autopilot::Tap(engine::GameObject* object) {
   return true;
 }
 
-bool Autopilot::TapNamed(const std::string& name) { return Tap(Named(name)); }
+bool Autopilot::TapNamed(std::string_view name) { return Tap(Named(name)); }
 
 // Overlay buttons are laid out from the top-left; touches count from the bottom-left.
 bool Autopilot::TapOverlayButton(const std::string& text) {

@@ -7,12 +7,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 class GameObject;
-}
+class LineRenderer;
+class Transform;
+} // namespace engine
+class CarController;
+class PathDrawer;
 
 // Plays the running game as a person would, through its screens only: each frame it reads what
 // the last frame left (the panels shown, where their buttons lie, the vehicle's pose, the guide
@@ -55,17 +60,19 @@ private:
   void Level();
   void StartLevel();
   void Drive(bool on);
+  const CarController* DrivenVehicle(const PathDrawer& guide);
+  const engine::LineRenderer* GuideLine(PathDrawer& guide);
   std::optional<RouteDriver::Controls> LaidOutControls() const;
   void LevelComplete();
   void CheckStuck();
   void Finish(std::string stuck);
 
   // The shown object of that name, as GameObject::Find finds it, and a child by path under it.
-  engine::GameObject* Named(const std::string& name) const;
-  engine::GameObject* ChildOf(const std::string& parent, const std::string& child) const;
+  engine::GameObject* Named(std::string_view name) const;
+  engine::GameObject* ChildOf(std::string_view parent, const std::string& child) const;
   // Taps a shown UI object at its laid-out centre once the last tap has settled.
   bool Tap(engine::GameObject* object);
-  bool TapNamed(const std::string& name);
+  bool TapNamed(std::string_view name);
   bool TapOverlayButton(const std::string& text);
   bool Settled() const;
   const Goal& CurrentGoal();
@@ -82,8 +89,19 @@ private:
 
   Options options_;
   Report report_;
-  mutable std::unordered_map<std::string, Found> found_;
+  // Looked up by the names as the calls give them, without making a string of each.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, Found, NameHash, std::equal_to<>> found_;
   std::optional<RouteDriver> driver_; // made for each level, from its controls' layout
+  // What the guide line leads and draws with, kept while the guide stays on them: each lookup
+  // walks every component of the vehicle.
+  engine::Ref<engine::Transform> drivenFrom_;
+  engine::Ref<CarController> driven_;
+  engine::Ref<PathDrawer> guideSeen_;
+  engine::Ref<engine::LineRenderer> guideLine_;
   std::unique_ptr<Goal> goal_;
   int tourIndex_ = -1; // into the tour; set at the first menu
   int levelsPlayed_ = 0;
