@@ -21,7 +21,7 @@ void ReadContext::Missing(const std::string& member) { missing.push_back(member)
 std::string ReadContext::Path() const {
   std::string out;
   for (auto& part : path) {
-    if (!out.empty() && part.front() != '[') out += '.';
+    if (!out.empty() && !part.starts_with('[')) out += '.'; // a part may be empty
     out += part;
   }
   return out;

@@ -149,6 +149,14 @@ TEST_F(Data, ErrorsNameTheFileAndTheMemberDownToTheArrayElement) {
                   at + "onPress: no object or component with id 97"));
 }
 
+TEST_F(Data, AnUnnamedObjectAndAnEmptyKeyStillGiveTheErrorItsPlace) {
+  ScopedLogCapture log;
+  world.scenes().AddSceneText("Main", R"({"objects": [
+    {"name": "", "components": [{"type": "Holder", "fields": {"": 1}}]}]})");
+  SceneManager::LoadScene("Main");
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Main.scene.json: Holder.: no such field"));
+}
+
 TEST_F(Data, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   SceneManager::LoadScene("Main");
   GameObject* a = GameObject::Find("A");
