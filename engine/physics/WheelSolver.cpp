@@ -80,15 +80,16 @@ void WheelSolver::Rest(WheelCollider& wheel) {
 }
 
 void WheelSolver::Run() {
-  ShareWeight();
   // Every step of every body needs these lists: they keep their room from step to step.
+  static thread_local std::vector<Vector3> mounts;
   static thread_local std::vector<Contact> probes, grounded;
+  ShareWeight(mounts);
   probes.clear();
   grounded.clear();
   // Every spring pushes before any tyre is measured, so each tyre sees the whole body's motion.
-  for (WheelCollider* wheel : body_.wheels) {
-    Contact contact{wheel, {}, {}, {}};
-    contact.grounded = Probe(*wheel, contact);
+  for (size_t i = 0; i < body_.wheels.size(); ++i) {
+    Contact contact{body_.wheels[i], {}, {}, {}};
+    contact.grounded = Probe(*contact.wheel, mounts[i], contact);
     probes.push_back(contact);
   }
   for (auto& contact : probes) {
@@ -115,8 +116,9 @@ void WheelSolver::Run() {
 }
 
 // Each wheel's share of the body's mass: equal shares, corrected as little as possible so that
-// the shares balance about the centre of mass, fore and aft and side to side.
-void WheelSolver::ShareWeight() {
+// the shares balance about the centre of mass, fore and aft and side to side. Leaves each wheel's
+// mount in world space in `mounts`: nothing moves the wheels before they cast.
+void WheelSolver::ShareWeight(std::vector<Vector3>& mounts) {
   auto& wheels = body_.wheels;
   double count = static_cast<double>(wheels.size());
   double mass = inverseMass_ > 0 ? 1.0 / inverseMass_ : 0;
@@ -125,10 +127,11 @@ void WheelSolver::ShareWeight() {
   static thread_local std::vector<double> shares;
   at.clear();
   shares.clear();
+  mounts.clear();
   glm::dmat3 normal(0);
   glm::dvec3 sums(0);
   for (WheelCollider* wheel : wheels) {
-    Vector3 mount = wheel->transform().TransformPoint(wheel->center);
+    const Vector3& mount = mounts.emplace_back(wheel->transform().TransformPoint(wheel->center));
     Vector3 local = Quat::Rotate(inverse, mount - centre_);
     glm::dvec3 row(1, local.x, local.z);
     normal += glm::outerProduct(row, row);
@@ -148,12 +151,10 @@ void WheelSolver::ShareWeight() {
         static_cast<float>(total > 0 ? shares[i] * mass / total : mass / count);
 }
 
-bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
-  Transform& t = wheel.transform();
+bool WheelSolver::Probe(WheelCollider& wheel, const Vector3& mount, Contact& contact) {
   // The wheel's axes from one walk up the hierarchy.
-  Quaternion rotation = t.rotation();
+  Quaternion rotation = wheel.transform().rotation();
   Vector3 up = Quat::Rotate(rotation, Vec::Up);
-  Vector3 mount = t.TransformPoint(wheel.center);
   float travel = std::max(0.0f, wheel.suspensionDistance);
   float radius = Radius(wheel);
   PhysicsWorld::RayQuery query{mount, -up, travel + radius, Physics::AllLayers, false, body_.body};
@@ -179,14 +180,16 @@ bool WheelSolver::Probe(WheelCollider& wheel, Contact& contact) {
   if (glm::length(forward) < 1e-4f) forward = glm::cross(Quat::Rotate(rotation, Vec::Right), n);
   contact.forward = glm::normalize(forward);
   contact.side = glm::cross(n, contact.forward);
-  wheel.hit_ = {Ref<Collider>(hit.record->collider),
-                hit.point,
-                n,
-                contact.forward,
-                contact.side,
-                contact.load,
-                0,
-                0};
+  WheelHit& h = wheel.hit_;
+  // Mostly the ground of the last step: its handle stays instead of being taken anew.
+  if (h.collider.Get() != hit.record->collider) h.collider = Ref<Collider>(hit.record->collider);
+  h.point = hit.point;
+  h.normal = n;
+  h.forwardDir = contact.forward;
+  h.sidewaysDir = contact.side;
+  h.force = contact.load;
+  h.forwardSlip = 0;
+  h.sidewaysSlip = 0;
   return true;
 }
 

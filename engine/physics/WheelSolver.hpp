@@ -49,8 +49,8 @@ private:
     float spin;
   };
 
-  void ShareWeight();
-  bool Probe(WheelCollider& wheel, Contact& contact);
+  void ShareWeight(std::vector<Vector3>& mounts);
+  bool Probe(WheelCollider& wheel, const Vector3& mount, Contact& contact);
   void Suspend(WheelCollider& wheel, Contact& contact, const Mount& mount, float extension);
   void SpinFreely(WheelCollider& wheel, Contact& contact) const;
   static Turning Turn(const Contact& contact, float tyreImpulse);
