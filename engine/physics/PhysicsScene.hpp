@@ -132,7 +132,13 @@ struct PhysicsScene : Transform::Listener {
     Vector3 normal{0, 0, 0};
     float distance = 0;
   };
-  bool CastRay(const PhysicsWorld::RayQuery& query, RayResult& result) const;
+  // With `near`, the ray is tested only against those broadphase leaves: a list from LeavesNear
+  // of a box that holds the whole ray, as the wheels of a body share one for their casts.
+  bool CastRay(const PhysicsWorld::RayQuery& query, RayResult& result,
+               const std::vector<const btDbvtNode*>* near = nullptr) const;
+  // The broadphase's leaves whose bounds meet the box, in the order a ray test meets them.
+  void LeavesNear(const Vector3& min, const Vector3& max,
+                  std::vector<const btDbvtNode*>& leaves) const;
   ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // The body a Bullet object moves with, if any.
   static const BodyRecord* BodyOf(const btCollisionObject& object);

@@ -166,6 +166,20 @@ void RayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector
                         crossed.m_lambda_max, none, none, stack, leaves);
 }
 
+// The leaves of `near` that the ray crosses, in the order the walk above meets them: it makes
+// the same test at a leaf, and its tests above a leaf pass whenever the leaf's does, as their
+// bounds hold the leaf's.
+void RayTest(const std::vector<const btDbvtNode*>& near, const btVector3& from, Crossed& crossed) {
+  const btVector3 none(0, 0, 0);
+  for (const btDbvtNode* leaf : near) {
+    const btVector3 bounds[2] = {leaf->volume.Mins() - none, leaf->volume.Maxs() - none};
+    btScalar tmin = 1;
+    if (btRayAabb2(from, crossed.m_rayDirectionInverse, crossed.m_signs, bounds, tmin, 0,
+                   crossed.m_lambda_max))
+      crossed.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+}
+
 bool Accepts(const PhysicsWorld::RayQuery& query, const ColliderRecord& record) {
   if (record.trigger && !query.hitTriggers) return false;
   if (query.ignore && record.body && record.body->body == query.ignore) return false;
@@ -174,7 +188,32 @@ bool Accepts(const PhysicsWorld::RayQuery& query, const ColliderRecord& record) 
 
 } // namespace
 
-bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out) const {
+void PhysicsScene::LeavesNear(const Vector3& min, const Vector3& max,
+                              std::vector<const btDbvtNode*>& leaves) const {
+  leaves.clear();
+  const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+  static thread_local std::vector<const btDbvtNode*> stack;
+  // The trees in the order of the ray test, each walked as it walks them: the second child
+  // first.
+  for (const btDbvt& set : broadphase->m_sets) {
+    if (!set.m_root) continue;
+    stack.assign(1, set.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isleaf()) {
+        leaves.push_back(node);
+        continue;
+      }
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    }
+  }
+}
+
+bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out,
+                           const std::vector<const btDbvtNode*>* near) const {
   float length = std::min(query.maxDistance, 1e5f); // Bullet needs an end point
   if (!(length > 0) || glm::length(query.direction) < 1e-6f) return false;
   Vector3 direction = glm::normalize(query.direction);
@@ -182,7 +221,10 @@ bool PhysicsScene::CastRay(const PhysicsWorld::RayQuery& query, RayResult& out) 
   // Every wheel casts in every step: the list keeps its room from cast to cast.
   static thread_local std::vector<const btBroadphaseProxy*> found;
   Crossed crossed(from, to, found);
-  RayTest(*broadphase, from, to, crossed);
+  if (near)
+    RayTest(*near, from, crossed);
+  else
+    RayTest(*broadphase, from, to, crossed);
 
   ShapeHit best;
   auto consider = [&](const btCollisionShape& shape, const btCollisionObject& object,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -25,7 +26,13 @@ constexpr int kGripIterations = 4;
 constexpr float kBumpStopBias = 0.2f;
 constexpr float kMinRadius = 1e-3f;
 
+// Room left around the wheels' rays when the broadphase is asked once for all of them: far more
+// than the rounding of its ray tests.
+constexpr float kGroundMargin = 0.1f;
+
 float Radius(const WheelCollider& wheel) { return std::max(kMinRadius, wheel.radius); }
+
+float Travel(const WheelCollider& wheel) { return std::max(0.0f, wheel.suspensionDistance); }
 
 float SpinInertia(const WheelCollider& wheel) {
   float radius = Radius(wheel);
@@ -82,14 +89,16 @@ void WheelSolver::Rest(WheelCollider& wheel) {
 void WheelSolver::Run() {
   // Every step of every body needs these lists: they keep their room from step to step.
   static thread_local std::vector<Vector3> mounts;
+  static thread_local std::vector<const btDbvtNode*> near;
   static thread_local std::vector<Contact> probes, grounded;
   ShareWeight(mounts);
+  FindGround(mounts, near);
   probes.clear();
   grounded.clear();
   // Every spring pushes before any tyre is measured, so each tyre sees the whole body's motion.
   for (size_t i = 0; i < body_.wheels.size(); ++i) {
     Contact contact{body_.wheels[i], {}, {}, {}};
-    contact.grounded = Probe(*contact.wheel, mounts[i], contact);
+    contact.grounded = Probe(*contact.wheel, mounts[i], near, contact);
     probes.push_back(contact);
   }
   for (auto& contact : probes) {
@@ -151,15 +160,30 @@ void WheelSolver::ShareWeight(std::vector<Vector3>& mounts) {
         static_cast<float>(total > 0 ? shares[i] * mass / total : mass / count);
 }
 
-bool WheelSolver::Probe(WheelCollider& wheel, const Vector3& mount, Contact& contact) {
+// What the wheels' rays could meet, from one walk of the broadphase for them all: each ray lies
+// within its length of its mount.
+void WheelSolver::FindGround(const std::vector<Vector3>& mounts,
+                             std::vector<const btDbvtNode*>& near) const {
+  Vector3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  for (size_t i = 0; i < mounts.size(); ++i) {
+    const WheelCollider& wheel = *body_.wheels[i];
+    Vector3 reach(Travel(wheel) + Radius(wheel) + kGroundMargin);
+    min = glm::min(min, mounts[i] - reach);
+    max = glm::max(max, mounts[i] + reach);
+  }
+  scene_.LeavesNear(min, max, near);
+}
+
+bool WheelSolver::Probe(WheelCollider& wheel, const Vector3& mount,
+                        const std::vector<const btDbvtNode*>& near, Contact& contact) {
   // The wheel's axes from one walk up the hierarchy.
   Quaternion rotation = wheel.transform().rotation();
   Vector3 up = Quat::Rotate(rotation, Vec::Up);
-  float travel = std::max(0.0f, wheel.suspensionDistance);
+  float travel = Travel(wheel);
   float radius = Radius(wheel);
   PhysicsWorld::RayQuery query{mount, -up, travel + radius, Physics::AllLayers, false, body_.body};
   PhysicsScene::RayResult hit;
-  if (!scene_.CastRay(query, hit)) {
+  if (!scene_.CastRay(query, hit, &near)) {
     wheel.grounded_ = false;
     wheel.extension_ = travel;
     wheel.hit_ = {};

@@ -50,7 +50,9 @@ private:
   };
 
   void ShareWeight(std::vector<Vector3>& mounts);
-  bool Probe(WheelCollider& wheel, const Vector3& mount, Contact& contact);
+  void FindGround(const std::vector<Vector3>& mounts, std::vector<const btDbvtNode*>& near) const;
+  bool Probe(WheelCollider& wheel, const Vector3& mount, const std::vector<const btDbvtNode*>& near,
+             Contact& contact);
   void Suspend(WheelCollider& wheel, Contact& contact, const Mount& mount, float extension);
   void SpinFreely(WheelCollider& wheel, Contact& contact) const;
   static Turning Turn(const Contact& contact, float tyreImpulse);

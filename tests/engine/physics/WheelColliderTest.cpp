@@ -3,6 +3,7 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quat.hpp"
 #include "engine/math/Vec.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +261,46 @@ TEST_F(WheelTest, WorldPoseCarriesSteerAndSuspensionTravel) {
   EXPECT_NEAR(position.y, 0.35f, 0.005f) << "on the ground";
   Vector3 axle = Quat::Rotate(rotation, Vec::Right); // the spin turns about it
   EXPECT_NEAR(Vec::SignedAngle(car.body->transform().right(), axle, Vec::Up), 20, 0.5f);
+}
+
+// The wheels of a body look for ground together: each must still find what its own ray meets
+// first, far down a long travel, on a moving or kinematic body or not at all, and never a
+// collider that only lies between the wheels.
+TEST_F(WheelTest, EachWheelFindsWhatItsOwnRayMeetsFirst) {
+  Car car = MakeCar({0, 4, 0});
+  car.body->SetUseGravity(false);
+  car.wheels[0]->suspensionDistance = 3;
+  Block("Far", {-0.8f, 0.9f, 1.35f}, {0.3f, 0.2f, 0.3f});
+  Block("Moving", {0.8f, 3.4f, 1.35f}, {0.3f, 0.2f, 0.3f}, Motion::Dynamic)
+      .GetComponent<Rigidbody>()
+      ->SetUseGravity(false);
+  Block("Kinematic", {-0.8f, 3.6f, -1.35f}, {0.3f, 0.2f, 0.3f}, Motion::Kinematic);
+  Block("Between", {0, 3.7f, 0}, {1, 0.2f, 2});
+  RaycastHit expected[4];
+  bool grounded[4];
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider& wheel = *car.wheels[i];
+    Transform& t = wheel.transform();
+    PhysicsWorld::RayQuery query{t.TransformPoint(wheel.center),
+                                 -t.up(),
+                                 wheel.suspensionDistance + wheel.radius,
+                                 Physics::AllLayers,
+                                 false,
+                                 car.body};
+    grounded[i] = PhysicsWorld::Current().Raycast(query, &expected[i]);
+  }
+  ASSERT_TRUE(grounded[0] && grounded[1] && grounded[2] && !grounded[3]);
+  Step();
+  const char* names[] = {"Far", "Moving", "Kinematic"};
+  for (int i = 0; i < 4; ++i) {
+    WheelHit hit;
+    ASSERT_EQ(car.wheels[i]->GetGroundHit(hit), grounded[i]) << i;
+    if (!grounded[i]) continue;
+    EXPECT_EQ(hit.collider->gameObject().name(), names[i]);
+    EXPECT_EQ(hit.collider.Get(), expected[i].collider.Get());
+    EXPECT_EQ(hit.point, expected[i].point) << i;
+    EXPECT_EQ(hit.normal, expected[i].normal) << i;
+  }
 }
 
 // A car sliding diagonally on locked wheels: each tyre wants its full grip both along and across,
