@@ -31,8 +31,10 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
   // One walk up the hierarchy for the rotation serves the axis too.
   Quaternion world = t.rotation();
   position = t.TransformPoint(center) - Quat::Rotate(world, Vec::Up) * travel;
-  // Steer about the object's y axis, then spin about the steered axle.
-  rotation = world * Quat::Euler(spinAngle_, steerAngle, 0);
+  // Steer about the object's y axis, then spin about the steered axle: Euler(spin, steer, 0)
+  // without working out its turn of 0 about z, which is exactly the identity.
+  rotation = world * (Quat::AngleAxis(steerAngle, Vec::Up) *
+                      Quat::AngleAxis(spinAngle_, Vec::Right) * Quat::Identity());
 }
 
 } // namespace engine
