@@ -54,8 +54,13 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* TryCurrent();
+  // Inline: modules and facades ask for the engine many times a frame.
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoEngineRunning();
+    return *current_;
+  }
+  static Engine* TryCurrent() { return current_; }
 
   // One frame of `unscaledDelta` seconds, in the contract's order.
   void Step(double unscaledDelta);
@@ -144,6 +149,7 @@ public:
 
 private:
   friend class SceneDirector;
+  [[noreturn]] static void NoEngineRunning();
   static size_t NextModuleSlot();
   template <class T> static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
@@ -173,6 +179,8 @@ private:
   void FreeGameObject(GameObject& object);
   void DestroyComponentNow(Component& component);
   void DestroyAll();
+
+  static inline Engine* current_ = nullptr;
 
   Options options_;
   std::shared_ptr<Clock> clock_;
