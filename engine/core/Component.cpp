@@ -8,7 +8,6 @@ namespace engine {
 
 Component::Component() : creationIndex_(0) {}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 void Component::SetName(const std::string& name) { gameObject_->SetName(name); }
 const std::string& Component::tag() const { return gameObject_->tag(); }

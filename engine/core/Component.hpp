@@ -18,7 +18,8 @@ class Transform;
 class Component : public Object {
 public:
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Defined with GameObject, which it reads: inline, as scripts ask for it many times a frame.
+  inline Transform& transform() const;
 
   const std::string& name() const override;
   void SetName(const std::string& name) override;

@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-Engine* current = nullptr;
-
 constexpr int AllBehaviours = -1; // for application events: every behaviour hears them
 
 // Each entry's place in its list, after the list changed shape.
@@ -43,8 +41,8 @@ Engine::Engine() : Engine(Options{}) {}
 Engine::Engine(Options options)
     : options_(std::move(options)),
       clock_(options_.clock ? options_.clock : std::make_shared<SystemClock>()) {
-  if (current) throw std::logic_error("Only one engine may run at a time");
-  current = this;
+  if (current_) throw std::logic_error("Only one engine may run at a time");
+  current_ = this;
   RegisterCoreTypes();
   time_.realStart = clock_->Now();
   LayerMask::LoadProjectSettings(options_.assetsDir.string());
@@ -64,15 +62,10 @@ Engine::~Engine() {
   modules.clear();
   scenes_.reset();
   assets_.reset();
-  current = nullptr;
+  current_ = nullptr;
 }
 
-Engine& Engine::Current() {
-  if (!current) throw std::logic_error("No engine is running");
-  return *current;
-}
-
-Engine* Engine::TryCurrent() { return current; }
+void Engine::NoEngineRunning() { throw std::logic_error("No engine is running"); }
 
 // ---- frame loop ---------------------------------------------------------------------------
 
@@ -268,7 +261,7 @@ template <class F> void SendToLive(GameObject& object, const char* hook, F fn) {
   size_t count = 0;
   std::vector<LiveBehaviour> more;
   for (auto& c : object.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && HookCaller::Live(*b))
+    if (auto* b = detail::As<Behaviour>(*c); b && HookCaller::Live(*b))
       (count < first.size() ? first[count++] : more.emplace_back()) =
           LiveBehaviour(b, b->HandleCell());
   auto call = [&](const LiveBehaviour& target) {

@@ -54,8 +54,13 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* TryCurrent();
+  // Inline: modules and facades ask for the engine many times a frame.
+  static Engine& Current() {
+    if (!current_) [[unlikely]]
+      NoEngineRunning();
+    return *current_;
+  }
+  static Engine* TryCurrent() { return current_; }
 
   // One frame of `unscaledDelta` seconds, in the contract's order.
   void Step(double unscaledDelta);
@@ -88,12 +93,14 @@ public:
 
   // One instance per engine of a subsystem module (physics world, event system, mixer...),
   // made on first use, called at the frame's fixed points, destroyed with the engine.
+  // Display sizes, input and UI state are read through it many times a frame: the found path is
+  // a few loads, and the search and the making stay out of line.
   template <class T>
   requires std::is_base_of_v<EngineSystem, T> T& Module() {
-    if (T* found = FindModule<T>()) return *found;
-    modules_.push_back(std::make_unique<T>());
-    AddSystem(*modules_.back());
-    return static_cast<T&>(*modules_.back());
+    const size_t slot = ModuleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) [[likely]]
+      return static_cast<T&>(*moduleSlots_[slot]);
+    return FindOrMakeModule<T>();
   }
   // O(1) once found: each module type has a slot in a per-engine table (modules are found on
   // every rectangle and body, so a search of the list would cost per use).
@@ -144,7 +151,14 @@ public:
 
 private:
   friend class SceneDirector;
+  [[noreturn]] static void NoEngineRunning();
   static size_t NextModuleSlot();
+  template <class T> [[gnu::noinline]] T& FindOrMakeModule() {
+    if (T* found = FindModule<T>()) return *found;
+    modules_.push_back(std::make_unique<T>());
+    AddSystem(*modules_.back());
+    return static_cast<T&>(*modules_.back());
+  }
   template <class T> static size_t ModuleSlot() {
     static const size_t slot = NextModuleSlot();
     return slot;
@@ -173,6 +187,8 @@ private:
   void FreeGameObject(GameObject& object);
   void DestroyComponentNow(Component& component);
   void DestroyAll();
+
+  static inline Engine* current_ = nullptr;
 
   Options options_;
   std::shared_ptr<Clock> clock_;

@@ -59,7 +59,7 @@ void Engine::OnComponentAttached(Component& component) {
   if (component.gameObject().isAsset()) return;
   component.registryIndex_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&component);
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  auto* behaviour = detail::As<Behaviour>(component);
   if (!behaviour) return;
   const TypeDescriptor* type = TypeRegistry::Global().FindFor(component);
   behaviour->executionOrder_ = type ? type->executionOrder : 0;
@@ -199,7 +199,7 @@ void Engine::CallDestroyHooks(const std::vector<GameObject*>& roots) {
 
 void Engine::Unregister(Component& component) {
   if (ClearPlace(components_, component.registryIndex_, &component)) ++deadEntries_;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = detail::As<Behaviour>(component)) {
     ClearPlace(behaviours_, b->loopIndex_, b);
     routines_.StopAll(*b);
     routines_.CancelInvoke(*b);
@@ -239,7 +239,7 @@ void Engine::DestroyComponentNow(Component& component) {
     return;
   }
   auto alive = component.HandleCell();
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && !component.gameObject().isAsset())
+  if (auto* b = detail::As<Behaviour>(component); b && !component.gameObject().isAsset())
     CallDestroyHooks(*b);
   if (!alive->object) return;
   Unregister(component);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -89,17 +90,6 @@ template <class T> T& GameObject::AddComponent() {
   return static_cast<T&>(Attach(std::make_unique<T>()));
 }
 
-namespace detail {
-// A component of a final type is that type exactly: comparing types is cheaper than a cast
-// that walks the class hierarchy, which matters for lookups that mostly miss.
-template <class T> T* As(Component& c) {
-  if constexpr (std::is_final_v<T>)
-    return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
-  else
-    return dynamic_cast<T*>(&c);
-}
-} // namespace detail
-
 template <class T> T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (auto* t = detail::As<T>(*c); t && !c->IsDead()) return t;
@@ -139,6 +129,7 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
   return all.empty() ? nullptr : all.front();
 }
 
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent() const {
   return gameObject_->GetComponentInParent<T>();

@@ -117,7 +117,7 @@ public:
   }
   static void Collect(GameObject& object, std::vector<LiveBehaviour>& out) {
     for (auto& c : object.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->IsDead())
+      if (auto* b = detail::As<Behaviour>(*c); b && !b->IsDead())
         out.emplace_back(b, b->HandleCell());
     for (auto* child : object.transform().children())
       Collect(child->gameObject(), out);

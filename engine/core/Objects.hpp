@@ -33,7 +33,7 @@ requires std::is_base_of_v<Component, T> T& Instantiate(const T& original,
 template <class T> T* FindFirstObjectByType() {
   T* found = nullptr;
   Engine::Current().ForEachComponent([&](Component& c) {
-    auto* t = dynamic_cast<T*>(&c);
+    auto* t = detail::As<T>(c);
     if (!t || !c.gameObject().activeInHierarchy()) return false;
     found = t;
     return true;
@@ -44,8 +44,7 @@ template <class T> T* FindFirstObjectByType() {
 template <class T> std::vector<T*> FindObjectsByType(bool includeInactive = false) {
   std::vector<T*> out;
   Engine::Current().ForEachComponent([&](Component& c) {
-    if (auto* t = dynamic_cast<T*>(&c);
-        t && (includeInactive || c.gameObject().activeInHierarchy()))
+    if (auto* t = detail::As<T>(c); t && (includeInactive || c.gameObject().activeInHierarchy()))
       out.push_back(t);
     return false;
   });
