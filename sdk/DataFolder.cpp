@@ -1,8 +1,9 @@
 #include "sdk/DataFolder.hpp"
 
+#include "engine/core/FileBytes.hpp"
+
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace sdk {
 namespace {
@@ -68,11 +69,7 @@ void WriteDataFile(const std::string& fileName, std::string_view text) {
 std::optional<std::string> ReadDataFile(const std::string& fileName) {
   const auto folder = DataFolder();
   if (folder.empty()) return std::nullopt;
-  std::ifstream file(folder / fileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return engine::ReadFileBytes(folder / fileName);
 }
 
 } // namespace sdk

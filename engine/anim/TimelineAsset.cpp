@@ -1,6 +1,7 @@
 #include "engine/anim/TimelineAsset.hpp"
 
 #include "engine/core/AssetDatabase.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quat.hpp"
@@ -169,8 +170,7 @@ std::shared_ptr<TimelineAsset> TimelineLibrary::Load(const std::string& path) {
 std::shared_ptr<TimelineAsset> TimelineLibrary::Read(const std::string& path) const {
   std::optional<Json> json;
   if (auto it = texts_.find(path); it != texts_.end()) {
-    Json parsed = Json::parse(it->second, nullptr, false);
-    if (!parsed.is_discarded()) json = std::move(parsed);
+    json = ParseJson(it->second);
   } else {
     json = AssetDatabase::ReadJsonFile(Engine::Current().assetsDir() / "timelines" /
                                        (path + ".timeline.json"));

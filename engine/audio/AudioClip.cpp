@@ -27,14 +27,12 @@ std::span<const uint8_t> Bytes(const std::string& bytes) {
 // silence, with an error.
 std::vector<int16_t> ReadClipSamples(const std::filesystem::path& file, const std::string& key,
                                      const WavLayout& layout) {
-  std::vector<int16_t> samples(layout.dataBytes / 2);
   const auto bytes = ReadFileBytes(file, layout.dataOffset + layout.dataBytes);
-  size_t have = 0;
-  if (bytes && bytes->size() > layout.dataOffset) {
-    have = bytes->size() - layout.dataOffset;
-    auto read = DecodeWavSamples(Bytes(*bytes).subspan(layout.dataOffset));
-    std::copy(read.begin(), read.end(), samples.begin());
-  }
+  const size_t have =
+      bytes && bytes->size() > layout.dataOffset ? bytes->size() - layout.dataOffset : 0;
+  std::vector<int16_t> samples =
+      have ? DecodeWavSamples(Bytes(*bytes).subspan(layout.dataOffset)) : std::vector<int16_t>();
+  samples.resize(layout.dataBytes / 2); // silence for what is missing
   if (have < layout.dataBytes)
     Log::Error(fmt::format("Audio clip '{}' could not be read again from {}; it plays silent from "
                            "{:.3f} s",

@@ -1,9 +1,10 @@
 #include "engine/nav/NavMeshStore.hpp"
 
+#include "engine/core/FileBytes.hpp"
+
 #include <DetourAlloc.h>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -112,12 +113,12 @@ bool WriteStoredNavMesh(const std::filesystem::path& file, NavMeshKey key, const
 }
 
 NavMeshData ReadStoredNavMesh(const std::filesystem::path& file, NavMeshKey key, std::string& why) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
+  const auto read = ReadFileBytes(file);
+  if (!read) {
     why = "no stored mesh";
     return nullptr;
   }
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  const std::string& bytes = *read;
   std::uint64_t sealed = 0;
   Hash hash;
   if (bytes.size() >= sizeof sealed) {

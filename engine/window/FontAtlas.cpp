@@ -1,19 +1,18 @@
 #include "engine/window/FontAtlas.hpp"
 
+#include "engine/core/FileBytes.hpp"
 #include "engine/core/Log.hpp"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <stb/stb_truetype.h>
 
 namespace engine {
 
 bool FontAtlas::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto text = ReadFileBytes(file).value_or(std::string());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   stbtt_fontinfo info;
-  if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), 0)) {
+  if (text.empty() || !stbtt_InitFont(&info, bytes, 0)) {
     Log::Error(fmt::format("Font '{}' cannot be read", file.string()));
     return false;
   }
@@ -25,8 +24,8 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
 
   std::vector<unsigned char> pixels(kAtlasSize * kAtlasSize);
   std::vector<stbtt_bakedchar> baked(kCount);
-  stbtt_BakeFontBitmap(bytes.data(), 0, kBakedSize, pixels.data(), kAtlasSize, kAtlasSize, kFirst,
-                       kCount, baked.data());
+  stbtt_BakeFontBitmap(bytes, 0, kBakedSize, pixels.data(), kAtlasSize, kAtlasSize, kFirst, kCount,
+                       baked.data());
   glyphs_.clear();
   for (const auto& b : baked)
     glyphs_.push_back(
