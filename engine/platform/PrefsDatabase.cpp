@@ -120,8 +120,10 @@ void PrefsDatabase::CreateWhole(const std::filesystem::path& file) {
   Sync(fresh, O_RDONLY);
   // Another process that made the store meanwhile keeps its own.
   if (::link(fresh.c_str(), file.c_str()) != 0 && errno != EEXIST) {
-    std::filesystem::rename(fresh, file, ignored); // a file system without links
-    if (ignored) ThrowSystemError("cannot create", file);
+    std::error_code moved;
+    std::filesystem::rename(fresh, file, moved); // a file system without links
+    if (moved)
+      throw PrefsError(fmt::format("cannot create {}: {}", file.string(), moved.message()));
   }
   std::filesystem::remove(fresh, ignored);
   Sync(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY);
